@@ -1,0 +1,93 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+
+namespace engine {
+
+namespace {
+bool ParseNumber(const std::string& s, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            c.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            c.assetsDir = v;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--mute") {
+            c.mute = true;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.seed = n;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, c.frames)) {
+                error = "--frames needs a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            c.inputScript = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            c.screenshot = v;
+        } else if (a == "--summary") {
+            c.summary = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: emberleap [options]\n"
+           "\n"
+           "  --scene NAME        start in this scene instead of the main menu\n"
+           "  --data-dir DIR      keep settings, saves and the log in DIR\n"
+           "  --assets DIR        load game data from DIR\n"
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --mute              no sound\n"
+           "  --seed N            seed the random numbers (repeatable runs)\n"
+           "  --headless          run without a window, at a fixed 60 frames a second\n"
+           "  --frames N          headless: stop after N frames\n"
+           "  --input FILE        headless: replay the input script FILE\n"
+           "  --screenshot FILE   headless: save the last frame as a PNG\n"
+           "  --summary           headless: print a JSON summary of the final state\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n";
+}
+
+}  // namespace engine

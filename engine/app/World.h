@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+/// How to build a world: the game uses one, tests build many side by side.
+struct WorldOptions {
+    /// No window, no audio device; frames are stepped by the caller.
+    bool headless = true;
+    /// Folder of the settings store, save files and log; empty = keep the settings
+    /// store in memory and write no log file.
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 0;
+    bool mute = true;
+    /// Keep every log line in memory (tests read them back).
+    bool captureLog = false;
+    /// Write log lines nowhere but the counters and the capture buffer.
+    bool quietLog = false;
+};
+
+/// One running game world: the engine services, the scene objects and the frame.
+///
+/// A frame (Step) runs, in this order:
+///  1. platform events (the `feedEvents` callback: keys, pointer events, focus),
+///     then UI buttons handle the pointer events and call their bound operations;
+///  2. fixed physics steps of 0.02 s fed by scaled time: every OnPhysicsStep, one
+///     Box2D step, then the contact notifications of that step;
+///  3. OnFirstFrame of behaviours that became live before this frame;
+///  4. OnFrame, in creation order;
+///  5. timed sequences and scheduled calls whose wait ended, in start order;
+///  6. tweens, animation controllers (and their clip events), OnLateFrame;
+///  7. deferred destruction, then pending scene loads.
+/// Drawing is the platform's business, after Step returns.
+class World {
+public:
+    explicit World(const WorldOptions& options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Scene& GetScene() { return *scene_; }
+    Services& Svc() { return services_; }
+    Log& GetLog() { return *log_; }
+    Time& GetTime() { return time_; }
+    Input& GetInput() { return input_; }
+    SettingsStore& Store() { return *store_; }
+    TypeRegistry& Types() { return types_; }
+    const WorldOptions& Options() const { return options_; }
+
+    /// Runs one frame that took `realDelta` seconds of real time.
+    void Step(float realDelta, const std::function<void(World&)>& feedEvents = {});
+
+    /// The application lost or regained focus: OnAppPaused(true/false) to every
+    /// live behaviour. Call from `feedEvents`.
+    void SetAppPaused(bool paused);
+    /// Sends OnAppQuitting to every live behaviour (once).
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    /// A behaviour asks the application to end (the platform stops after the frame).
+    void RequestQuit() { quitRequested_ = true; }
+
+    /// Physics time left over after the last step, s (for drawing interpolation).
+    float PhysicsRemainder() const { return accumulator_; }
+
+private:
+    WorldOptions options_;
+    std::unique_ptr<Log> log_;
+    Time time_;
+    Random random_;
+    TypeRegistry types_;
+    Input input_;
+    std::unique_ptr<SettingsStore> store_;
+    Services services_;
+    std::unique_ptr<Scene> scene_;
+    float accumulator_ = 0.0f;
+    bool quitRequested_ = false;
+    bool quitSent_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace engine

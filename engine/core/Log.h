@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spdlog { class logger; }
+
+namespace engine {
+
+/// Severity of a log line. The game uses exactly these three.
+enum class LogLevel { Info, Warning, Error };
+
+/// One line as it was written, kept by the capture sink for tests.
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+/// The game's log: one line per message at three levels, to stderr and
+/// optionally to a file. Every world owns its own Log, so tests can run several
+/// side by side and read back exactly what each wrote.
+class Log {
+public:
+    /// A log that writes to stderr only (quiet = write nowhere but the counters
+    /// and the capture buffer).
+    explicit Log(bool quiet = false);
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    /// Also write every line to `path` (appending). Failing to open the file is
+    /// reported once on stderr and otherwise ignored: logging never stops the game.
+    void AddFile(const std::filesystem::path& path);
+
+    /// Keep every line in memory (for tests); off by default.
+    void SetCapture(bool on);
+
+    void Info(std::string_view text);
+    void Warning(std::string_view text);
+    void Error(std::string_view text);
+    void Write(LogLevel level, std::string_view text);
+
+    /// Number of lines written at `level` since construction.
+    std::size_t Count(LogLevel level) const;
+
+    /// Lines kept by the capture sink, oldest first.
+    std::vector<LogLine> Captured() const;
+    /// True when a captured line at `level` equals `text` exactly.
+    bool Contains(LogLevel level, std::string_view text) const;
+    /// How many captured lines at `level` equal `text` exactly.
+    std::size_t CountOf(LogLevel level, std::string_view text) const;
+    void ClearCaptured();
+
+private:
+    std::shared_ptr<spdlog::logger> logger_;
+    bool quiet_;
+    bool capture_ = false;
+    std::size_t counts_[3] = {0, 0, 0};
+    std::vector<LogLine> captured_;
+    mutable std::mutex mutex_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace engine {
+
+class Log;
+class Time;
+class Random;
+class TypeRegistry;
+class PhysicsWorld;
+class Input;
+class SettingsStore;
+class AudioSystem;
+class SceneManager;
+class TweenRunner;
+class AnimationSystem;
+class Renderer;
+class UiSystem;
+class AdService;
+class AssetLibrary;
+
+/// The engine services a world offers its behaviours. A pointer is null when the
+/// world was built without that service (small tests); the full game has them all.
+struct Services {
+    Log* log = nullptr;
+    Time* time = nullptr;
+    Random* random = nullptr;
+    TypeRegistry* types = nullptr;
+    PhysicsWorld* physics = nullptr;
+    Input* input = nullptr;
+    SettingsStore* store = nullptr;
+    AudioSystem* audio = nullptr;
+    SceneManager* scenes = nullptr;
+    TweenRunner* tweens = nullptr;
+    AnimationSystem* animation = nullptr;
+    Renderer* renderer = nullptr;
+    UiSystem* ui = nullptr;
+    AdService* ads = nullptr;
+    AssetLibrary* assets = nullptr;
+};
+
+}  // namespace engine

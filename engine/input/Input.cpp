@@ -1,0 +1,102 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kKeyNames[] = {
+    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Enter", "Escape",
+    "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
+    "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
+
+constexpr std::string_view kPadNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
+                                          "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft",
+                                          "DpadRight"};
+static_assert(std::size(kPadNames) == static_cast<std::size_t>(PadButton::Count));
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+Input::Input() = default;
+
+void Input::BeginFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    padPressed_.fill(false);
+    pointerEvents_.clear();
+}
+
+void Input::KeyDown(Key k) {
+    if (k == Key::None || k == Key::Count) return;
+    if (!held_[Index(k)]) pressed_[Index(k)] = true;
+    held_[Index(k)] = true;
+}
+
+void Input::KeyUp(Key k) {
+    if (k == Key::None || k == Key::Count) return;
+    if (held_[Index(k)]) released_[Index(k)] = true;
+    held_[Index(k)] = false;
+}
+
+void Input::PadButtonDown(PadButton b) {
+    int i = static_cast<int>(b);
+    if (!padHeld_[i]) padPressed_[i] = true;
+    padHeld_[i] = true;
+}
+
+void Input::PadButtonUp(PadButton b) { padHeld_[static_cast<int>(b)] = false; }
+
+void Input::SetPadConnected(bool connected) {
+    padConnected_ = connected;
+    if (!connected) {
+        padHeld_.fill(false);
+        padStick_ = {0.0f, 0.0f};
+    }
+}
+
+void Input::ReleaseAll() {
+    for (int i = 0; i < kKeys; ++i)
+        if (held_[i]) KeyUp(static_cast<Key>(i));
+    padHeld_.fill(false);
+    padStick_ = {0.0f, 0.0f};
+}
+
+bool Input::ButtonHeld(std::string_view name) const {
+    if (name == "Jump") return Held(Key::Space) || Held(Key::W) || Held(Key::Up) || PadHeld(PadButton::A);
+    return false;
+}
+
+bool Input::ButtonPressed(std::string_view name) const {
+    if (name == "Jump") return Pressed(Key::Space) || Pressed(Key::W) || Pressed(Key::Up) || PadPressed(PadButton::A);
+    return false;
+}
+
+Key Input::KeyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (EqualsIgnoreCase(kKeyNames[i], name)) return static_cast<Key>(i);
+    return Key::None;
+}
+
+std::string_view Input::KeyName(Key k) {
+    auto i = static_cast<std::size_t>(k);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+bool Input::PadButtonFromName(std::string_view name, PadButton& out) {
+    for (std::size_t i = 0; i < std::size(kPadNames); ++i)
+        if (EqualsIgnoreCase(kPadNames[i], name)) {
+            out = static_cast<PadButton>(i);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace engine

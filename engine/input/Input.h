@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// Keys the game knows by name. The platform maps its key codes onto these.
+enum class Key : std::uint8_t {
+    None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down, LeftShift, RightShift, LeftCtrl, RightCtrl,
+    LeftAlt, RightAlt, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+/// Gamepad buttons in the layout of an Xbox pad (SDL_GameController's names).
+enum class PadButton : std::uint8_t {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+
+/// A pointer (mouse or one finger) event in window pixels, as the UI receives it.
+struct PointerEvent {
+    enum class Kind { Down, Up, Move };
+    Kind kind;
+    std::int64_t id;  // 0 = mouse; fingers have their own ids
+    glm::vec2 position;
+};
+
+/// Keyboard, gamepad and pointer state for one frame. The platform writes it at
+/// the start of the frame; behaviours read it. "Pressed" means went down this frame.
+class Input {
+public:
+    Input();
+
+    bool Held(Key k) const { return held_[Index(k)]; }
+    bool Pressed(Key k) const { return pressed_[Index(k)]; }
+    bool Released(Key k) const { return released_[Index(k)]; }
+
+    /// Named buttons: "Jump" is Space, W and Up (and the pad's A).
+    bool ButtonHeld(std::string_view name) const;
+    bool ButtonPressed(std::string_view name) const;
+
+    bool PadConnected() const { return padConnected_; }
+    bool PadHeld(PadButton b) const { return padHeld_[static_cast<int>(b)]; }
+    bool PadPressed(PadButton b) const { return padPressed_[static_cast<int>(b)]; }
+    /// Left stick, each axis -1..1 after the dead zone.
+    glm::vec2 PadStick() const { return padStick_; }
+
+    /// Pointer events of this frame in arrival order (the UI consumes them).
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+
+    // ---- platform side ----
+    /// Starts a frame: forgets last frame's edges and pointer events.
+    void BeginFrame();
+    void KeyDown(Key k);
+    void KeyUp(Key k);
+    void PadButtonDown(PadButton b);
+    void PadButtonUp(PadButton b);
+    void SetPadStick(glm::vec2 stick) { padStick_ = stick; }
+    void SetPadConnected(bool connected);
+    void Pointer(const PointerEvent& e) { pointerEvents_.push_back(e); }
+    /// Releases everything held (focus lost).
+    void ReleaseAll();
+
+    static Key KeyFromName(std::string_view name);
+    static std::string_view KeyName(Key k);
+    static bool PadButtonFromName(std::string_view name, PadButton& out);
+
+private:
+    static int Index(Key k) { return static_cast<int>(k); }
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    static constexpr int kPad = static_cast<int>(PadButton::Count);
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{};
+    std::array<bool, kPad> padHeld_{}, padPressed_{};
+    glm::vec2 padStick_{0.0f};
+    bool padConnected_ = false;
+    std::vector<PointerEvent> pointerEvents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+class Log;
+
+/// Where the game keeps this user's files (settings.db, save profiles).
+class DataDirectory {
+public:
+    /// `$XDG_DATA_HOME/emberleap`, or `$HOME/.local/share/emberleap` when XDG_DATA_HOME
+    /// is unset, empty or relative (relative values are invalid by the XDG rules). With
+    /// no usable HOME either, the home directory from the user database; failing that,
+    /// "emberleap" in the working directory.
+    static std::filesystem::path Default();
+
+    /// Creates `directory` and its missing parents. False, with one error in the log
+    /// naming the path and the reason, when it cannot be created or is not a directory.
+    static bool Ensure(const std::filesystem::path& directory, Log& log);
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "game/GameSummary.h"
+
+#include "engine/app/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/persistence/GlobalDbValue.h"
+
+namespace game {
+
+nlohmann::ordered_json DescribeRun(engine::World& world) {
+    nlohmann::ordered_json s;
+    s["scene"] = "";
+    s["frames"] = world.GetTime().FrameCount();
+    s["player"] = nullptr;
+    // Read with the defaults but without storing them: a summary changes nothing.
+    engine::SettingsStore& store = world.Store();
+    s["lives"] = store.GetInt(GlobalDbValue::global_lives, 3);
+    s["coins"] = store.GetInt(GlobalDbValue::global_coin, 300);
+    s["levelIndex"] = store.GetInt(GlobalDbValue::global_currentlevelIndex, 0);
+    const engine::Log& log = world.GetLog();
+    s["log"] = {{"info", log.Count(engine::LogLevel::Info)},
+                {"warning", log.Count(engine::LogLevel::Warning)},
+                {"error", log.Count(engine::LogLevel::Error)}};
+    return s;
+}
+
+}  // namespace game
