@@ -1,9 +1,13 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/persistence/GameEventsManager.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::TypeRegistry& registry) { (void)registry; }
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+    // persistence
+    registry.Register<GameEventsManager>("GameEventsManager");
+}
 
 }  // namespace game

@@ -99,10 +99,14 @@ void Scene::RefreshLiveness(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
     for (GameObject* o : tree) o->RefreshActiveInHierarchy();
-    for (GameObject* o : tree) {
-        if (!o->LifeToken()->alive) continue;
+    // Hooks may destroy objects of this very tree, so walk it through weak references.
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    for (const Ref<GameObject>& ref : refs) {
         // Index loop: hooks may attach more behaviours to this object.
-        for (std::size_t i = 0; i < o->Behaviours().size(); ++i) RefreshLiveness(*o->Behaviours()[i]);
+        for (std::size_t i = 0; ref && i < ref->Behaviours().size(); ++i) {
+            Ref<Behaviour> b(ref->Behaviours()[i].get());
+            RefreshLiveness(*b);
+        }
     }
 }
 
