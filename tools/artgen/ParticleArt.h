@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Atlas.h"
+
+namespace artgen {
+
+/// Small effect sprites for the engine's particle systems: dust puffs, hit sparks,
+/// impact stars, confetti in seven colours, burst rings, heal sparkles, embers,
+/// smoke, leaves, drops, twinkles, explosions and the soft shapes (soft, glow,
+/// trail) the engine tints itself.
+Atlas BuildParticlesAtlas();
+
+}  // namespace artgen

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace soundgen {
+
+/// Writes every effect to audio/sfx/<name>.wav and every song to
+/// audio/music/<name>.wav under `root`, printing each file's length and peak.
+/// Returns false, after printing the path and reason, on the first failure.
+bool RunAll(const std::filesystem::path& root);
+
+}  // namespace soundgen
