@@ -1,0 +1,188 @@
+#include "game/persistence/FileDataHandler.h"
+
+#include <system_error>
+
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "game/persistence/AtomicFile.h"
+#include "game/persistence/ProfilePaths.h"
+#include "game/persistence/SaveFileError.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+FileDataHandler::FileDataHandler(fs::path dataDirPath, std::string dataFileName, bool useEncryption,
+                                 engine::Log& log, std::string encryptionCodeWord)
+    : dataDirPath_(std::move(dataDirPath)),
+      dataFileName_(std::move(dataFileName)),
+      format_(useEncryption, SaveScrambler(std::move(encryptionCodeWord))),
+      log_(log) {}
+
+bool FileDataHandler::FileNameUsable() {
+    const auto problem = ProfilePaths::FileNameProblem(dataFileName_);
+    if (!problem) return true;
+    log_.Error("Refused save file name \"" + dataFileName_ + "\" in data directory " + dataDirPath_.string() +
+               ": " + *problem + "; the save file name must be a single plain file name");
+    return false;
+}
+
+std::optional<fs::path> FileDataHandler::SaveFilePath(std::string_view profileId) {
+    if (!FileNameUsable()) return std::nullopt;
+    if (auto problem = ProfilePaths::ProfileIdProblem(profileId)) {
+        log_.Error("Refused profile id \"" + std::string(profileId) + "\" in data directory " +
+                   dataDirPath_.string() + ": " + *problem + "; a profile id must be a single plain folder name");
+        return std::nullopt;
+    }
+    return ProfilePaths::SaveFile(dataDirPath_, profileId, dataFileName_);
+}
+
+std::optional<GameData> FileDataHandler::Load(const std::optional<std::string>& profileId,
+                                              bool allowRestoreFromBackup) {
+    if (!profileId) return std::nullopt;
+    const auto fullPath = SaveFilePath(*profileId);
+    if (!fullPath) return std::nullopt;
+    std::error_code unreadable;
+    if (!fs::is_regular_file(*fullPath, unreadable)) return std::nullopt;
+
+    std::string failure;
+    try {
+        const std::string bytes = AtomicFile::Read(*fullPath, SaveFileFormat::maxFileBytes);
+        return format_.Decode(bytes, log_);
+    } catch (const std::exception& error) {
+        failure = DescribeError(error);
+    }
+    if (!allowRestoreFromBackup) {
+        log_.Error("Error occured when trying to load file at path: " + fullPath->string() +
+                   " and backup did not work.\n" + failure);
+        return std::nullopt;
+    }
+    log_.Warning("Failed to load data file. Attempting to roll back.\n" + failure);
+    if (!AttemptRollback(*fullPath)) return std::nullopt;
+    return Load(profileId, false);
+}
+
+std::string FileDataHandler::VerificationProblem(const fs::path& written, const GameData& data) {
+    try {
+        const auto readBack = format_.Decode(AtomicFile::Read(written, SaveFileFormat::maxFileBytes), log_);
+        if (!readBack) return "the written file " + written.string() + " reads back as no record";
+        if (!(*readBack == data)) return "the written file " + written.string() + " reads back as a different record";
+        return {};
+    } catch (const std::exception& error) {
+        return "reading back " + written.string() + " failed: " + DescribeError(error);
+    }
+}
+
+bool FileDataHandler::Save(GameData& data, const std::optional<std::string>& profileId) {
+    if (!profileId) return false;
+    const auto fullPath = SaveFilePath(*profileId);
+    if (!fullPath) return false;
+    const fs::path backupPath = ProfilePaths::BackupFile(*fullPath);
+    try {
+        const fs::path directory = fullPath->parent_path();
+        if (!directory.empty()) fs::create_directories(directory);
+        const std::string bytes = format_.Encode(data);
+        const fs::path written = AtomicFile::WriteTemporary(*fullPath, bytes);
+        const std::string problem = VerificationProblem(written, data);
+        if (!problem.empty()) {
+            AtomicFile::Discard(written);
+            throw SaveFileError("Save file could not be verified and backup could not be created.\n" + problem);
+        }
+        AtomicFile::Commit(written, *fullPath);
+        AtomicFile::Commit(AtomicFile::WriteTemporary(backupPath, bytes), backupPath);
+        AtomicFile::SyncDirectory(directory);
+        return true;
+    } catch (const std::exception& error) {
+        log_.Error("Error occured when trying to save data to file: " + fullPath->string() + "\n" +
+                   DescribeError(error));
+        return false;
+    }
+}
+
+void FileDataHandler::Delete(const std::optional<std::string>& profileId) {
+    if (!profileId) return;
+    const auto fullPath = SaveFilePath(*profileId);
+    if (!fullPath) return;
+    try {
+        if (!fs::is_regular_file(*fullPath)) {
+            log_.Warning("Tried to delete profile data, but data was not found at path: " + fullPath->string());
+            return;
+        }
+        if (profileId->empty()) {
+            // The "profile folder" is the data directory itself, shared with every other
+            // profile and the settings store: remove only this save's own files.
+            const fs::path backupPath = ProfilePaths::BackupFile(*fullPath);
+            for (const fs::path& file : {*fullPath, backupPath, AtomicFile::TemporaryFor(*fullPath),
+                                         AtomicFile::TemporaryFor(backupPath)}) {
+                fs::remove(file);
+            }
+            return;
+        }
+        fs::remove_all(fullPath->parent_path());
+    } catch (const std::exception& error) {
+        log_.Error("Failed to delete profile data for profileId: " + *profileId + " at path: " +
+                   fullPath->string() + "\n" + DescribeError(error));
+    }
+}
+
+ProfileRecords FileDataHandler::LoadAllProfiles() {
+    ProfileRecords profiles;
+    if (!FileNameUsable()) return profiles;
+    std::error_code listing;
+    fs::directory_iterator entry(dataDirPath_, listing);
+    if (listing == std::errc::no_such_file_or_directory) return profiles;
+    for (; !listing && entry != fs::directory_iterator(); entry.increment(listing)) {
+        std::error_code ignored;
+        if (!entry->is_directory(ignored)) continue;
+        const std::string profileId = entry->path().filename().string();
+        if (!fs::is_regular_file(entry->path() / dataFileName_, ignored)) {
+            log_.Warning("Skipping directory when loading all profiles because it does not contain data: " +
+                         profileId);
+            continue;
+        }
+        if (auto data = Load(profileId, true)) {
+            profiles.emplace_back(profileId, std::move(*data));
+        } else {
+            log_.Error("Tried to load profile but something went wrong. ProfileId: " + profileId);
+        }
+    }
+    if (listing) {
+        log_.Error("Failed to list the profile folders in data directory " + dataDirPath_.string() + "\n" +
+                   DescribeError(fs::filesystem_error("cannot list directory", dataDirPath_, listing)));
+    }
+    return profiles;
+}
+
+std::optional<std::string> FileDataHandler::GetMostRecentlyUpdatedProfileId() {
+    std::optional<std::string> chosen;
+    std::int64_t chosenStamp = 0;
+    for (const auto& [profileId, data] : LoadAllProfiles()) {
+        if (!chosen || engine::LocalClock::IsLater(data.lastUpdated, chosenStamp)) {
+            chosen = profileId;
+            chosenStamp = data.lastUpdated;
+        }
+    }
+    return chosen;
+}
+
+std::string FileDataHandler::EncryptDecrypt(std::string_view text) const {
+    return format_.Scrambler().Apply(text);
+}
+
+bool FileDataHandler::AttemptRollback(const fs::path& fullPath) {
+    const fs::path backupPath = ProfilePaths::BackupFile(fullPath);
+    try {
+        if (!fs::is_regular_file(backupPath)) {
+            throw SaveFileError("Tried to roll back, but no backup file exists to roll back to.");
+        }
+        AtomicFile::Copy(backupPath, fullPath);
+        log_.Warning("Had to roll back to backup file at: " + backupPath.string());
+        return true;
+    } catch (const std::exception& error) {
+        log_.Error("Error occured when trying to roll back to backup file at: " + backupPath.string() + "\n" +
+                   DescribeError(error));
+        return false;
+    }
+}
+
+}  // namespace game
