@@ -1,5 +1,6 @@
 // The emberleap executable: the game's behaviours on the engine, in a window or
 // headless for tests and replays.
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,12 +10,42 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/SdlPlatform.h"
 #include "engine/app/World.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSummary.h"
 #include "game/GameTypes.h"
 
 namespace {
+
+// A scene name from the command line becomes part of a file path: only plain names.
+bool IsPlainSceneName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
+// Opens the first scene: one of the build list, or a development scene (Sandbox,
+// Arena, Playground, Gallery) that has a file but no place in the build.
+bool LoadFirstScene(engine::World& world, const std::string& requested) {
+    engine::SceneManager& scenes = world.Scenes();
+    std::string name = requested.empty() ? scenes.BuildList().NameAt(0) : requested;
+    if (!IsPlainSceneName(name)) {
+        std::fprintf(stderr, "emberleap: \"%s\" is not a scene name\n", name.c_str());
+        return false;
+    }
+    if (scenes.BuildList().Contains(name)) return scenes.LoadInitial(name);
+    auto file = world.Svc().assets->Find("scenes/" + name + ".json");
+    if (!file) {
+        std::fprintf(stderr, "emberleap: no scene named \"%s\"\n", name.c_str());
+        return false;
+    }
+    return scenes.LoadSceneFromFile(*file).empty();
+}
 
 int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
     engine::InputScript script;
@@ -28,14 +59,30 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
         script = std::move(*loaded);
     }
     engine::HeadlessRunner runner(world, std::move(script));
+    runner.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
+        return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
+    });
     std::uint64_t frames = runner.Run(cl.frames);
+    int status = 0;
+    if (!cl.screenshot.empty()) {
+        engine::PlatformOptions po;
+        po.headless = true;
+        engine::SdlPlatform platform(world, po);
+        std::string error;
+        platform.RenderFrame();
+        if (!platform.Ok() || !platform.SaveScreenshot(cl.screenshot, &error)) {
+            std::fprintf(stderr, "emberleap: cannot save the screenshot %s: %s\n", cl.screenshot.string().c_str(),
+                         platform.Ok() ? error.c_str() : platform.Error().c_str());
+            status = 1;
+        }
+    }
     world.Quit();
     if (cl.summary) {
         nlohmann::ordered_json s = game::DescribeRun(world);
         s["frames"] = frames;
         std::cout << s.dump() << std::endl;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -65,7 +112,15 @@ int main(int argc, char** argv) {
     engine::World world(options);
     game::RegisterGameTypes(world.Types());
 
+    if (!LoadFirstScene(world, cl->scene)) return 2;
     if (cl->headless) return RunHeadless(world, *cl);
-    std::fprintf(stderr, "emberleap: the windowed game needs the display module\n");
-    return 1;
+
+    engine::PlatformOptions po;
+    po.fullscreen = cl->fullscreen;
+    engine::SdlPlatform platform(world, po);
+    if (!platform.Ok()) {
+        std::fprintf(stderr, "emberleap: %s\n", platform.Error().c_str());
+        return 1;
+    }
+    return platform.Run();
 }

@@ -1,6 +1,7 @@
 #include "game/GameSummary.h"
 
 #include "engine/app/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/GlobalDbValue.h"
 
@@ -8,7 +9,7 @@ namespace game {
 
 nlohmann::ordered_json DescribeRun(engine::World& world) {
     nlohmann::ordered_json s;
-    s["scene"] = "";
+    s["scene"] = world.Scenes().ActiveSceneName();
     s["frames"] = world.GetTime().FrameCount();
     s["player"] = nullptr;
     // Read with the defaults but without storing them: a summary changes nothing.

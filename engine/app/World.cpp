@@ -1,7 +1,18 @@
 #include "engine/app/World.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/app/EngineTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -17,17 +28,61 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     if (!options.dataDir.empty() && DataDirectory::Ensure(options.dataDir, *log_)) {
         if (!options.quietLog) log_->AddFile(options.dataDir / "emberleap.log");
         store_ = SettingsStore::Open(options.dataDir / "settings.db", *log_);
+        services_.dataDir = options.dataDir;
     } else {
         store_ = SettingsStore::InMemory(*log_);
     }
     services_.store = store_.get();
     RegisterEngineTypes(types_);
+    assets_ = std::make_unique<AssetLibrary>(AssetLibrary::DefaultRoots(), log_.get());
+    services_.assets = assets_.get();
+    renderer_ = std::make_unique<Renderer>(services_);
+    services_.renderer = renderer_.get();
+    animation_ = std::make_unique<AnimationSystem>();
+    services_.animation = animation_.get();
+    AudioOptions audioOptions;
+    audioOptions.headless = options.headless;
+    audioOptions.mute = options.mute;
+    audio_ = std::make_unique<AudioSystem>(services_, audioOptions);
+    services_.audio = audio_.get();
+    tweens_ = std::make_unique<TweenRunner>(&time_);
+    services_.tweens = tweens_.get();
+    ui_ = std::make_unique<UiSystem>(services_);
+    services_.ui = ui_.get();
+    physics_ = std::make_unique<PhysicsWorld>(services_);
+    services_.physics = physics_.get();
+    LoadProjectSettings();
     scene_ = std::make_unique<Scene>(services_);
+    SceneManagerOptions sceneOptions;
+    sceneOptions.assetRoots = options.sceneRoots;
+    sceneOptions.pacedAsync = options.headless;
+    // Layer names in data files are the physics table's (renamed by project settings).
+    PhysicsWorld* physics = physics_.get();
+    sceneOptions.layers = [physics](const std::string& name) { return physics->GetLayers().NameToLayer(name); };
+    sceneManager_ = std::make_unique<SceneManager>(*scene_, types_, *log_, std::move(sceneOptions));
+    services_.scenes = sceneManager_.get();
+}
+
+void World::LoadProjectSettings() {
+    // Gravity, layer names and the collision matrix are data (assets/project.json).
+    std::optional<std::filesystem::path> found = assets_->Find("project.json");
+    if (!found) return;
+    const std::filesystem::path& file = *found;
+    std::ifstream in(file);
+    nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
+    if (project.is_discarded()) {
+        log_->Error(file.string() + ": invalid JSON");
+        return;
+    }
+    if (std::string error = physics_->Configure(project); !error.empty()) log_->Error(file.string() + ": " + error);
 }
 
 World::~World() {
+    // Background scene reading stops before anything it could hand over goes.
+    sceneManager_->Shutdown();
     // Objects go first: their destruction hooks still reach the services.
     scene_.reset();
+    physics_.reset();
 }
 
 void World::Step(float realDelta, const std::function<void(World&)>& feedEvents) {
@@ -36,6 +91,7 @@ void World::Step(float realDelta, const std::function<void(World&)>& feedEvents)
 
     // 1. Platform events.
     if (feedEvents) feedEvents(*this);
+    ui_->HandlePointerEvents(input_);
 
     // 2. Fixed physics steps.
     accumulator_ += time_.DeltaTime();
@@ -46,9 +102,13 @@ void World::Step(float realDelta, const std::function<void(World&)>& feedEvents)
         accumulator_ -= Time::fixedStep;
         time_.SetInPhysicsStep(true);
         scene_->RunPhysicsStepHooks();
+        physics_->Step();
+        physics_->DeliverContacts();
         time_.SetInPhysicsStep(false);
     }
     if (accumulator_ < 0.0f) accumulator_ = 0.0f;
+    // Late-frame cameras follow the positions as they will be drawn.
+    renderer_->SetInterpolationAlpha(accumulator_ / Time::fixedStep);
 
     // 3-5. First frames, frame hooks, sequences.
     scene_->RunFirstFrames();
@@ -56,16 +116,23 @@ void World::Step(float realDelta, const std::function<void(World&)>& feedEvents)
     scene_->RunSequences();
 
     // 6. Late frame.
+    tweens_->Update(time_.DeltaTime());
+    animation_->Update(time_.DeltaTime());
     scene_->RunLateFrameHooks();
 
     // 7. End of frame.
     scene_->FlushDestroyed();
+    sceneManager_->EndOfFrame();
 }
 
 void World::SetAppPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) input_.ReleaseAll();
+    if (paused) {
+        input_.ReleaseAll();
+        ui_->ReleasePointers();
+    }
+    audio_->SetAppPaused(paused);
     scene_->NotifyAppPaused(paused);
 }
 

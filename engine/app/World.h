@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -29,6 +31,9 @@ struct WorldOptions {
     bool captureLog = false;
     /// Write log lines nowhere but the counters and the capture buffer.
     bool quietLog = false;
+    /// Folders searched in order for scene, prefab and build-list files; empty = the
+    /// source tree's assets folder. Headless worlds pace background scene loads.
+    std::vector<std::filesystem::path> sceneRoots;
 };
 
 /// One running game world: the engine services, the scene objects and the frame.
@@ -58,6 +63,8 @@ public:
     Input& GetInput() { return input_; }
     SettingsStore& Store() { return *store_; }
     TypeRegistry& Types() { return types_; }
+    SceneManager& Scenes() { return *sceneManager_; }
+    PhysicsWorld& Physics() { return *physics_; }
     const WorldOptions& Options() const { return options_; }
 
     /// Runs one frame that took `realDelta` seconds of real time.
@@ -76,6 +83,8 @@ public:
     float PhysicsRemainder() const { return accumulator_; }
 
 private:
+    void LoadProjectSettings();
+
     WorldOptions options_;
     std::unique_ptr<Log> log_;
     Time time_;
@@ -84,6 +93,18 @@ private:
     Input input_;
     std::unique_ptr<SettingsStore> store_;
     Services services_;
+    // Drawing and animation (the scene goes first, so these outlive its hooks).
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AnimationSystem> animation_;
+    // Sound, tweens and the UI; they outlive the scene, whose hooks use them.
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<TweenRunner> tweens_;
+    std::unique_ptr<UiSystem> ui_;
+    // Scene loading; outlives the scene, whose destruction hooks may still call it.
+    std::unique_ptr<SceneManager> sceneManager_;
+    // Bodies and colliders; the scene goes first, its hooks remove them.
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     float accumulator_ = 0.0f;
     bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -153,20 +154,25 @@ void Scene::RemoveBehaviourNow(Behaviour& b) {
         b.SetLive(false);
         b.OnDisabled();
     }
-    b.OnDestroyed();
+    // Only a behaviour that was ever created hears of its end: one built by a
+    // refused file or never activated has nothing to undo.
+    if (b.Created()) b.OnDestroyed();
     scheduler_.ForgetOwner(&b);
     if (b.Slot() < behaviours_.size() && behaviours_[b.Slot()] == &b) behaviours_[b.Slot()] = nullptr;
 }
 
 void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
+    // Tree order (parents before children, roots in the order given), so the
+    // destruction hooks run in the same order every run.
     std::vector<GameObject*> doomed;
+    std::unordered_set<GameObject*> doomedSet;
     for (GameObject* r : roots) {
-        if (!r || !r->LifeToken()->alive) continue;
-        if (std::find(doomed.begin(), doomed.end(), r) != doomed.end()) continue;
-        CollectSubtree(*r, doomed);
+        if (!r || !r->LifeToken()->alive || doomedSet.count(r)) continue;
+        std::vector<GameObject*> tree;
+        CollectSubtree(*r, tree);
+        for (GameObject* o : tree)
+            if (doomedSet.insert(o).second) doomed.push_back(o);
     }
-    std::sort(doomed.begin(), doomed.end());
-    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     for (GameObject* o : doomed) o->MarkDestroyPending();
     for (GameObject* o : doomed) {
         for (std::size_t i = 0; i < o->Behaviours().size(); ++i) {
@@ -175,10 +181,15 @@ void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
             RemoveBehaviourNow(b);
         }
     }
-    for (GameObject* o : doomed) o->GetTransform().SetParent(nullptr, false);
+    // Unlink from surviving parents one by one; links inside the doomed set are
+    // dropped wholesale (a large tree would otherwise cost quadratic time).
+    for (GameObject* o : doomed) {
+        GameObject* parent = o->ParentObject();
+        if (parent && !doomedSet.count(parent)) o->GetTransform().SetParent(nullptr, false);
+    }
+    for (GameObject* o : doomed) o->GetTransform().ForgetLinks();
     for (auto& slot : objects_)
-        if (slot && slot->IsDestroyPending() && std::binary_search(doomed.begin(), doomed.end(), slot.get()))
-            slot.reset();
+        if (slot && doomedSet.count(slot.get())) slot.reset();
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
 

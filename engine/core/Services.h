@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 
 class Log;
@@ -36,6 +38,8 @@ struct Services {
     UiSystem* ui = nullptr;
     AdService* ads = nullptr;
     AssetLibrary* assets = nullptr;
+    /// Folder of the settings store and save files; empty when the world keeps nothing on disk.
+    std::filesystem::path dataDir;
 };
 
 }  // namespace engine

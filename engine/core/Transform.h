@@ -67,6 +67,13 @@ public:
     /// physics to notice bodies moved by code.
     std::uint64_t Version() const;
 
+    /// Engine use, during destruction of a whole tree: drops the parent and child
+    /// links without telling anyone (they are all going).
+    void ForgetLinks() {
+        parent_ = nullptr;
+        children_.clear();
+    }
+
 private:
     void Touch();
 

@@ -70,6 +70,10 @@ struct FieldCodec<int> {
     static constexpr const char* name = "integer";
     static std::string Read(const Json& j, int& out, FieldReader&) {
         if (!j.is_number_integer()) return detail::TypeError(name, j);
+        const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 2147483647u
+                                                 : j.get<std::int64_t>() >= -2147483648LL &&
+                                                       j.get<std::int64_t>() <= 2147483647LL;
+        if (!fits) return "integer " + j.dump() + " is out of range";
         out = j.get<int>();
         return {};
     }

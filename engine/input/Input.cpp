@@ -70,12 +70,12 @@ void Input::ReleaseAll() {
 }
 
 bool Input::ButtonHeld(std::string_view name) const {
-    if (name == "Jump") return Held(Key::Space) || Held(Key::W) || Held(Key::Up) || PadHeld(PadButton::A);
+    if (name == "Jump") return Held(Key::Space) || Held(Key::W) || Held(Key::Up);
     return false;
 }
 
 bool Input::ButtonPressed(std::string_view name) const {
-    if (name == "Jump") return Pressed(Key::Space) || Pressed(Key::W) || Pressed(Key::Up) || PadPressed(PadButton::A);
+    if (name == "Jump") return Pressed(Key::Space) || Pressed(Key::W) || Pressed(Key::Up);
     return false;
 }
 

@@ -25,7 +25,8 @@ enum class PadButton : std::uint8_t {
     DpadUp, DpadDown, DpadLeft, DpadRight, Count
 };
 
-/// A pointer (mouse or one finger) event in window pixels, as the UI receives it.
+/// A pointer (mouse or one finger) event in reference-view pixels (1280x720, the
+/// platform maps the letterboxed window onto it), as the UI receives it.
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
     Kind kind;
@@ -43,7 +44,8 @@ public:
     bool Pressed(Key k) const { return pressed_[Index(k)]; }
     bool Released(Key k) const { return released_[Index(k)]; }
 
-    /// Named buttons: "Jump" is Space, W and Up (and the pad's A).
+    /// Named buttons: "Jump" is Space, W and Up. (The pad reaches the game through
+    /// the on-screen controls' operations instead, so it is not counted twice.)
     bool ButtonHeld(std::string_view name) const;
     bool ButtonPressed(std::string_view name) const;
 

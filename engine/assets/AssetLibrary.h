@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Atlas.h"
+#include "engine/assets/Image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Log;
+struct AnimatorGraph;
+
+/// Finds and caches the game's art: atlases (PNG + JSON of sprites and clips), plain
+/// images (tiling backgrounds), animator graphs, and the textures made from them for
+/// each SDL_Renderer. Files are looked up relative to the asset roots, in order (the
+/// generated folder first, then the hand-written one). Loading is on demand; a file
+/// that is missing or bad is reported once with its path and reason and reads as
+/// absent afterwards. Returned pointers stay valid for the library's lifetime.
+/// Main thread only.
+class AssetLibrary {
+public:
+    /// Roots: the build's generated assets, then the source tree's assets.
+    static std::vector<std::filesystem::path> DefaultRoots();
+
+    explicit AssetLibrary(std::vector<std::filesystem::path> roots = DefaultRoots(), Log* log = nullptr);
+    ~AssetLibrary();
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
+
+    /// Replaces the search roots (earlier ones win). Already loaded assets stay.
+    void SetRoots(std::vector<std::filesystem::path> roots);
+    const std::vector<std::filesystem::path>& Roots() const { return roots_; }
+    void SetLog(Log* log) { log_ = log; }
+
+    /// The first existing file `relativePath` under the roots, or nothing.
+    std::optional<std::filesystem::path> Find(const std::filesystem::path& relativePath) const;
+
+    /// The atlas `atlases/<name>.json` (+ its PNG), or nullptr with `error` set.
+    const Atlas* GetAtlas(std::string_view name, std::string* error = nullptr);
+    /// A sprite by "atlas/sprite", or by a bare sprite name that exactly one atlas
+    /// holds (a bare name no loaded atlas knows loads every atlas once).
+    const Sprite* GetSprite(std::string_view name, std::string* error = nullptr);
+    /// A clip by "atlas/clip".
+    const Clip* GetClip(std::string_view name, std::string* error = nullptr);
+    /// An image file by path relative to the roots ("backgrounds/forest_far.png").
+    const Image* GetImage(std::string_view relativePath, std::string* error = nullptr);
+    /// An animator graph `anim/<name>.json`.
+    std::shared_ptr<const AnimatorGraph> GetGraph(std::string_view name, std::string* error = nullptr);
+
+    /// The texture of `image` for `renderer`, created on first use (nearest-neighbour
+    /// scaling, alpha blending). Null if it cannot be created.
+    SDL_Texture* Texture(SDL_Renderer* renderer, const Image& image);
+    /// Destroys every texture made for `renderer`; call before destroying it.
+    void ReleaseTextures(SDL_Renderer* renderer);
+
+private:
+    void Report(const std::string& message);
+    const Image* LoadImage(std::string_view relativePath, std::string* error, bool report);
+    void LoadAllAtlases();
+
+    std::vector<std::filesystem::path> roots_;
+    Log* log_ = nullptr;
+    bool scannedAtlases_ = false;
+    std::map<std::string, std::unique_ptr<Atlas>, std::less<>> atlases_;
+    std::map<std::string, std::unique_ptr<Image>, std::less<>> images_;
+    std::map<std::string, std::shared_ptr<const AnimatorGraph>, std::less<>> graphs_;
+    std::map<std::string, std::string, std::less<>> failures_;
+    std::unordered_map<SDL_Renderer*, std::unordered_map<const Image*, SDL_Texture*>> textures_;
+};
+
+}  // namespace engine

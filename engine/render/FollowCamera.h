@@ -1,0 +1,64 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+class Camera;
+
+/// A virtual camera: every late frame it moves the main camera after `target`,
+/// with damping, a dead zone and level bounds, and adds a smooth noise shake whose
+/// size is `noiseAmplitude` (0 = still). Distances in world units.
+class FollowCamera : public Behaviour {
+public:
+    Ref<GameObject> target;
+    /// Where the view centre sits relative to the target.
+    glm::vec2 offset{0.0f, 0.0f};
+    /// Time constant of the follow in scaled seconds per axis; 0 = stick to the goal.
+    glm::vec2 damping{0.3f, 0.3f};
+    /// Full width and height of the box around the view centre inside which the
+    /// target may move without the camera following.
+    glm::vec2 deadZone{0.0f, 0.0f};
+    /// Keep the whole view inside [boundsMin, boundsMax] when `useBounds`.
+    bool useBounds = false;
+    glm::vec2 boundsMin{0.0f, 0.0f};
+    glm::vec2 boundsMax{0.0f, 0.0f};
+    /// Shake size in world units (0 = still) and speed in cycles per real second.
+    float noiseAmplitude = 0.0f;
+    float noiseFrequency = 1.0f;
+    /// Orthographic size given to the main camera; 0 = leave the camera's own.
+    float orthographicSize = 0.0f;
+
+    static void Describe(TypeBuilder& t);
+
+    void SetNoiseAmplitude(float amplitude) { noiseAmplitude = amplitude; }
+    float NoiseAmplitude() const { return noiseAmplitude; }
+    /// The damped, bounded view centre before noise.
+    glm::vec2 BasePosition() const { return base_; }
+    /// Jumps to the goal at once (no damping), e.g. after a respawn.
+    void Snap();
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+    /// Smooth noise in -1..1 per axis at time `t` seconds (summed sines of unrelated
+    /// frequencies, so the shake never visibly repeats).
+    static glm::vec2 Noise(double t);
+
+private:
+    Camera* MainCamera() const;
+    glm::vec3 TargetPosition() const;
+    glm::vec2 Goal(const glm::vec2& from) const;
+    glm::vec2 Bounded(const glm::vec2& centre, const Camera& camera) const;
+    void Apply(Camera& camera);
+
+    glm::vec2 base_{0.0f, 0.0f};
+    double noiseTime_ = 0.0;
+    bool placed_ = false;
+};
+
+}  // namespace engine

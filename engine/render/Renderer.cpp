@@ -1,0 +1,315 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/SoftwareBlitter.h"
+
+namespace engine {
+
+Uint8 Renderer::ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+void Renderer::Tint(SDL_Texture* texture, const Color& color) {
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+}
+
+std::vector<std::string> Renderer::DefaultSortingLayers() {
+    return {"Background", "Midground", "Default", "Foreground", "Effects", "UI"};
+}
+
+Renderer::Renderer(Services& services) : services_(services), sortingLayers_(DefaultSortingLayers()) {}
+
+Renderer::~Renderer() { ReleaseTarget(); }
+
+void Renderer::ReleaseTarget() {
+    if (target_ && services_.assets) services_.assets->ReleaseTextures(target_);
+    blitter_.reset();
+    if (ownedTarget_) SDL_DestroyRenderer(ownedTarget_);
+    if (offscreenSurface_) SDL_FreeSurface(offscreenSurface_);
+    ownedTarget_ = nullptr;
+    offscreenSurface_ = nullptr;
+    target_ = nullptr;
+}
+
+void Renderer::SetTarget(SDL_Renderer* target) {
+    if (target == target_) return;
+    ReleaseTarget();
+    target_ = target;
+    if (target_) {
+        SDL_RenderSetLogicalSize(target_, kViewWidth, kViewHeight);
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+bool Renderer::UseOffscreenTarget(int width, int height, std::string* error) {
+    ReleaseTarget();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        if (error) *error = std::string("offscreen surface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    if (!software) {
+        if (error) *error = std::string("software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    offscreenSurface_ = surface;
+    ownedTarget_ = software;
+    target_ = software;
+    // At the view's own size a view pixel is a surface pixel: pictures are copied
+    // straight into the surface.
+    if (width == kViewWidth && height == kViewHeight) blitter_ = std::make_unique<SoftwareBlitter>(surface);
+    SDL_RenderSetLogicalSize(target_, kViewWidth, kViewHeight);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Renderer::SetSortingLayers(std::vector<std::string> names) { sortingLayers_ = std::move(names); }
+
+int Renderer::SortingLayerIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < sortingLayers_.size(); ++i)
+        if (sortingLayers_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+Camera* Renderer::MainCamera(Scene& scene) const { return Camera::Main(scene); }
+
+void Renderer::UpdateView(const Camera* camera) {
+    if (!camera) return;
+    const glm::vec3 p = camera->GetTransform().Position();
+    viewCentre_ = {p.x, p.y};
+    if (camera->orthographicSize > 0.0f) orthographicSize_ = camera->orthographicSize;
+}
+
+float Renderer::PixelsPerUnit() const { return static_cast<float>(kViewHeight) / (2.0f * orthographicSize_); }
+
+glm::vec2 Renderer::WorldToView(const glm::vec2& world) const {
+    float ppu = PixelsPerUnit();
+    return {(world.x - viewCentre_.x) * ppu + kViewWidth * 0.5f, kViewHeight * 0.5f - (world.y - viewCentre_.y) * ppu};
+}
+
+glm::vec2 Renderer::ViewToWorld(const glm::vec2& view) const {
+    float ppu = PixelsPerUnit();
+    return {(view.x - kViewWidth * 0.5f) / ppu + viewCentre_.x, (kViewHeight * 0.5f - view.y) / ppu + viewCentre_.y};
+}
+
+glm::vec3 Renderer::DrawPosition(const Transform& transform) const {
+    glm::vec3 position = transform.Position();
+    PhysicsWorld* physics = services_.physics;
+    if (!physics || physics->BodyCount() == 0) return position;
+    const RigidBody* body = transform.Object().GetInParent<RigidBody>();
+    if (!body || !body->IsLive() || body->Type() != BodyType::Dynamic || !body->InWorld()) return position;
+    // Children ride along with the body's drawn offset.
+    const glm::vec2 drawn = physics->InterpolatedPosition(*body, interpolationAlpha_);
+    const glm::vec3 real = body->GetTransform().Position();
+    return position + glm::vec3(drawn.x - real.x, drawn.y - real.y, 0.0f);
+}
+
+void Renderer::SetInterpolationAlpha(float alpha) { interpolationAlpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+
+void Renderer::Render(Scene& scene, float interpolationAlpha) {
+    if (!target_) return;
+    interpolationAlpha_ = std::clamp(interpolationAlpha, 0.0f, 1.0f);
+    const Camera* camera = MainCamera(scene);
+    UpdateView(camera);
+    const Color background = camera ? camera->background : Color::Black();
+
+    SDL_RenderSetLogicalSize(target_, kViewWidth, kViewHeight);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
+    SDL_RenderFillRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+
+    // Sort keys are taken once per frame; a drawing callback may add or remove
+    // components, which then take effect next frame.
+    struct Key {
+        int layer;
+        int order;
+        std::uint64_t created;
+        Drawable* drawable;
+    };
+    std::vector<Key> keys;
+    keys.reserve(drawables_.size());
+    const int defaultLayer = SortingLayerIndex("Default");
+    for (Drawable* d : drawables_) {
+        int layer = SortingLayerIndex(d->sortingLayer);
+        if (layer < 0) WarnUnknownLayer(d->sortingLayer);
+        keys.push_back({layer < 0 ? defaultLayer : layer, d->orderInLayer, d->CreationIndex(), d});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
+    });
+    sorted_.clear();
+    for (const Key& k : keys) sorted_.push_back(k.drawable);
+    // Index loop: a component unregistered while drawing reads as null here.
+    for (std::size_t i = 0; i < sorted_.size(); ++i)
+        if (Drawable* d = sorted_[i]) d->Draw(*this, target_);
+
+    DrawOverlays();
+    // Batched commands reach the pixels now, so the offscreen surface holds the frame.
+    SDL_RenderFlush(target_);
+}
+
+void Renderer::WarnUnknownLayer(const std::string& name) {
+    if (std::find(unknownLayers_.begin(), unknownLayers_.end(), name) != unknownLayers_.end()) return;
+    unknownLayers_.push_back(name);
+    if (services_.log)
+        services_.log->Warning("Renderer: drawing layer \"" + name + "\" is not in the layer table; drawn as \"Default\"");
+}
+
+void Renderer::DrawOverlays() {
+    // Copy: an overlay may add or remove overlays while drawing.
+    std::vector<Overlay> overlays = overlays_;
+    for (const Overlay& o : overlays) {
+        if (!o.draw) continue;
+        SDL_RenderSetLogicalSize(target_, kViewWidth, kViewHeight);
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        o.draw(target_);
+    }
+}
+
+Renderer::OverlayId Renderer::AddOverlay(std::function<void(SDL_Renderer*)> draw, int order) {
+    OverlayId id = nextOverlay_++;
+    auto pos = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                                [](int o, const Overlay& e) { return o < e.order; });
+    overlays_.insert(pos, Overlay{id, order, std::move(draw)});
+    return id;
+}
+
+void Renderer::RemoveOverlay(OverlayId id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = "screenshot " + path.string() + ": " + reason;
+        return false;
+    };
+    if (!target_) return fail("nothing has been drawn (no render target)");
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return fail(SDL_GetError());
+    // Read the whole output, letterbox bars included.
+    SDL_RenderSetLogicalSize(target_, 0, 0);
+    SDL_RenderSetViewport(target_, nullptr);
+    int rc = SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    SDL_RenderSetLogicalSize(target_, kViewWidth, kViewHeight);
+    if (rc != 0) {
+        SDL_FreeSurface(shot);
+        return fail(SDL_GetError());
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    rc = IMG_SavePNG(shot, path.string().c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) return fail(IMG_GetError());
+    return true;
+}
+
+SDL_Texture* Renderer::TextureOf(SDL_Renderer* target, const Image& image) {
+    return services_.assets ? services_.assets->Texture(target, image) : nullptr;
+}
+
+SDL_Texture* Renderer::TextureOf(SDL_Renderer* target, const Sprite& sprite) {
+    if (!sprite.atlas || !sprite.atlas->GetImage()) return nullptr;
+    return TextureOf(target, *sprite.atlas->GetImage());
+}
+
+void Renderer::CopyImage(SDL_Renderer* target, const Image& image, const SDL_Rect& src, const SDL_FRect& dst,
+                         const Color& color, bool flipX, bool flipY, double angleDegrees, const SDL_FPoint* centre) {
+    if (!target || color.a <= 0.0f) return;
+    if (blitter_ && target == ownedTarget_ && image.Surface() && !SDL_GetRenderTarget(target)) {
+        // SDL's queued drawing lands first, so the order of the frame holds.
+        SDL_RenderFlush(target);
+        SDL_Rect clip{0, 0, kViewWidth, kViewHeight};
+        if (SDL_RenderIsClipEnabled(target)) SDL_RenderGetClipRect(target, &clip);
+        blitter_->Copy(*image.Surface(), src, dst, clip, color, flipX, flipY, angleDegrees, centre);
+        return;
+    }
+    SDL_Texture* texture = TextureOf(target, image);
+    if (!texture) return;
+    Tint(texture, color);
+    if (!flipX && !flipY && angleDegrees == 0.0) {
+        SDL_RenderCopyF(target, texture, &src, &dst);
+        return;
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(target, texture, &src, &dst, angleDegrees, centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawSprite(SDL_Renderer* target, const Sprite& sprite, const SDL_FRect& dst, const Color& color,
+                          bool flipX, bool flipY, double angleDegrees) {
+    if (!sprite.atlas || !sprite.atlas->GetImage()) return;
+    SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    CopyImage(target, *sprite.atlas->GetImage(), src, dst, color, flipX, flipY, angleDegrees);
+}
+
+void Renderer::DrawNineSlice(SDL_Renderer* target, const Sprite& sprite, const SDL_FRect& dst, const Color& color,
+                             float borderScale) {
+    if (!sprite.HasBorder()) {
+        DrawSprite(target, sprite, dst, color);
+        return;
+    }
+    if (!sprite.atlas || !sprite.atlas->GetImage() || color.a <= 0.0f) return;
+    const Image& image = *sprite.atlas->GetImage();
+    // Source columns / rows: left, middle, right and top, middle, bottom (the border
+    // is given as left, bottom, right, top).
+    const int sl = sprite.border.x, sb = sprite.border.y, sr = sprite.border.z, st = sprite.border.w;
+    const int sx[4] = {sprite.x, sprite.x + sl, sprite.x + sprite.w - sr, sprite.x + sprite.w};
+    const int sy[4] = {sprite.y, sprite.y + st, sprite.y + sprite.h - sb, sprite.y + sprite.h};
+    float dl = sl * borderScale, dr = sr * borderScale, dt = st * borderScale, db = sb * borderScale;
+    // A rect smaller than its borders squeezes them proportionally.
+    if (dl + dr > dst.w && dl + dr > 0.0f) {
+        float k = dst.w / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > dst.h && dt + db > 0.0f) {
+        float k = dst.h / (dt + db);
+        dt *= k;
+        db *= k;
+    }
+    const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0.0f || d.h <= 0.0f) continue;
+            CopyImage(target, image, src, d, color);
+        }
+}
+
+void Renderer::FillRect(SDL_Renderer* target, const SDL_FRect& dst, const Color& color) {
+    if (!target || color.a <= 0.0f) return;
+    SDL_SetRenderDrawColor(target, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderFillRectF(target, &dst);
+}
+
+void Renderer::Register(Drawable& drawable) { drawables_.push_back(&drawable); }
+
+void Renderer::Unregister(Drawable& drawable) {
+    drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), &drawable), drawables_.end());
+    std::replace(sorted_.begin(), sorted_.end(), &drawable, static_cast<Drawable*>(nullptr));
+}
+
+}  // namespace engine

@@ -1,0 +1,338 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+bool Contains(const SDL_FRect& r, glm::vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+// The selectable that handles pointers on `object`: its own or the nearest one above
+// it inside the canvas.
+Selectable* HandlerOf(GameObject& object, const Canvas& canvas) {
+    for (GameObject* o = &object; o; o = o->ParentObject()) {
+        if (Selectable* s = o->Get<Selectable>(); s && s->IsLive()) return s;
+        if (o == &canvas.Object()) break;
+    }
+    return nullptr;
+}
+
+constexpr float kStickThreshold = 0.5f;
+
+NavDirection StickDirection(glm::vec2 stick) {
+    if (std::fabs(stick.x) >= std::fabs(stick.y)) {
+        if (stick.x > kStickThreshold) return NavDirection::Right;
+        if (stick.x < -kStickThreshold) return NavDirection::Left;
+        return NavDirection::None;
+    }
+    // The engine's y points up.
+    if (stick.y > kStickThreshold) return NavDirection::Up;
+    if (stick.y < -kStickThreshold) return NavDirection::Down;
+    return NavDirection::None;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Services& services)
+    : services_(services), fonts_(services), texts_(fonts_), self_(std::make_shared<UiSystem*>(this)) {}
+
+UiSystem::~UiSystem() {
+    // The overlay (if any) holds only a weak handle to this system; it goes quiet.
+    self_.reset();
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+void UiSystem::AttachRenderer(Renderer& renderer) {
+    if (overlayRenderer_ == &renderer) return;
+    overlayRenderer_ = &renderer;
+    std::weak_ptr<UiSystem*> weak = self_;
+    Renderer* r = &renderer;
+    renderer.AddOverlay(
+        [weak, r](SDL_Renderer* target) {
+            if (auto self = weak.lock()) (*self)->Draw(target, *r);
+        },
+        kOverlayOrder);
+}
+
+void UiSystem::EnsureOverlay() {
+    if (services_.renderer && services_.renderer != overlayRenderer_) AttachRenderer(*services_.renderer);
+}
+
+void UiSystem::Layout() {
+    EnsureOverlay();
+    const glm::vec2 viewSize{static_cast<float>(Renderer::kViewWidth), static_cast<float>(Renderer::kViewHeight)};
+    // The canvases lie over the main camera's view as it is now (the renderer only
+    // learns of it when it draws, and headless runs may not draw).
+    glm::vec2 centre{0.0f};
+    float pixelsPerUnit = 64.0f;
+    if (Renderer* r = services_.renderer) {
+        centre = r->ViewCentre();
+        pixelsPerUnit = r->PixelsPerUnit();
+    }
+    Camera* camera = nullptr;
+    for (Canvas* canvas : canvases_)
+        if (canvas->IsLive()) {
+            camera = Camera::Main(canvas->GetScene());
+            break;
+        }
+    if (camera) {
+        const glm::vec3 p = camera->GetTransform().Position();
+        centre = {p.x, p.y};
+        if (camera->orthographicSize > 0.0f) pixelsPerUnit = viewSize.y / (2.0f * camera->orthographicSize);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    hits_.clear();
+    drawItems_.clear();
+    focusByCanvas_.clear();
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->IsLive()) continue;
+        canvas->Place(viewSize, centre, pixelsPerUnit);
+        std::vector<Focusable> focus;
+        const UiBox box = canvas->Box();
+        for (Transform* child : canvas->GetTransform().Children()) LayoutNode(*canvas, child->Object(), box, focus);
+        focusByCanvas_.push_back(std::move(focus));
+    }
+}
+
+void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, std::vector<Focusable>& focus) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+    if (object.Get<Canvas>()) return;  // a nested canvas lays out and draws on its own
+    UiBox box;
+    UiRect* rect = object.Get<UiRect>();
+    if (rect && rect->IsLive()) {
+        rect->Layout(parentBox, canvas.UnitsPerPixel());
+        box = rect->LocalBox();
+        const Transform& t = object.GetTransform();
+        const glm::vec2 pivot = canvas.WorldToView(t.Position());
+        const glm::vec3 mine = t.LossyScale();
+        const glm::vec3 root = canvas.GetTransform().LossyScale();
+        const glm::vec2 scale = glm::abs(glm::vec2(mine.x / root.x, mine.y / root.y)) * canvas.ViewScale();
+        const SDL_FRect view{pivot.x + box.min.x * scale.x, pivot.y - box.max.y * scale.y, box.Size().x * scale.x,
+                             box.Size().y * scale.y};
+        rect->SetViewRect(view, scale);
+
+        bool catches = false;
+        for (UiGraphic* g : object.GetAll<UiGraphic>()) {
+            if (!g->IsLive()) continue;
+            drawItems_.push_back({Ref<UiGraphic>(g), view, scale});
+            catches = catches || g->raycastTarget;
+        }
+        Selectable* own = object.Get<Selectable>();
+        if (own && own->IsLive()) {
+            own->Refresh();
+            catches = true;
+            if (own->navigable && own->interactable) focus.push_back({Ref<Selectable>(own), view});
+        }
+        if (catches) hits_.push_back({Ref<GameObject>(&object), Ref<Selectable>(HandlerOf(object, canvas)), view});
+    }
+    for (Transform* child : object.GetTransform().Children()) LayoutNode(canvas, child->Object(), box, focus);
+}
+
+Selectable* UiSystem::HitTest(glm::vec2 viewPoint) {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        GameObject* o = it->object.Get();
+        // Something hidden by an earlier event of this frame no longer catches.
+        if (!o || !o->ActiveInHierarchy() || !Contains(it->rect, viewPoint)) continue;
+        Selectable* s = it->handler.Get();
+        return s && s->IsLive() ? s : nullptr;
+    }
+    return nullptr;
+}
+
+void UiSystem::HandlePointerEvents(const Input& input) {
+    Layout();
+    for (const PointerEvent& e : input.PointerEvents()) {
+        if (e.id == 0) {
+            mouse_ = e.position;
+            mouseKnown_ = true;
+        }
+        switch (e.kind) {
+            case PointerEvent::Kind::Down: {
+                focusShown_ = false;
+                focused_.Reset();
+                // A pointer that never reported going up is let go first.
+                if (presses_.count(e.id)) Release(e.id, e.position, false);
+                Selectable* s = HitTest(e.position);
+                if (!s || !s->Usable()) break;
+                presses_[e.id] = Press{Ref<Selectable>(s), e.position};
+                s->AddHold(1);
+                s->PointerDown(e.id, e.position);
+                break;
+            }
+            case PointerEvent::Kind::Up:
+                Release(e.id, e.position, true);
+                break;
+            case PointerEvent::Kind::Move: {
+                auto it = presses_.find(e.id);
+                if (it == presses_.end()) break;
+                it->second.position = e.position;
+                if (Selectable* s = it->second.selectable.Get()) s->PointerDrag(e.id, e.position);
+                break;
+            }
+        }
+    }
+    HandleNavigation(input);
+}
+
+void UiSystem::Release(std::int64_t pointer, glm::vec2 position, bool allowClick) {
+    auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    Ref<Selectable> ref = it->second.selectable;
+    presses_.erase(it);
+    Selectable* s = ref.Get();
+    if (!s) return;
+    s->AddHold(-1);
+    const bool click = allowClick && s->Usable() && HitTest(position) == s;
+    s->PointerUp(pointer, position, click);
+}
+
+void UiSystem::ReleasePointers() {
+    while (!presses_.empty()) {
+        auto it = presses_.begin();
+        Release(it->first, it->second.position, false);
+    }
+}
+
+void UiSystem::SetFocus(Selectable* selectable) {
+    focused_.Reset(selectable);
+    focusShown_ = selectable != nullptr;
+}
+
+void UiSystem::HandleNavigation(const Input& input) {
+    NavDirection dir = NavDirection::None;
+    if (input.Pressed(Key::Up) || input.PadPressed(PadButton::DpadUp)) dir = NavDirection::Up;
+    else if (input.Pressed(Key::Down) || input.PadPressed(PadButton::DpadDown)) dir = NavDirection::Down;
+    else if (input.Pressed(Key::Left) || input.PadPressed(PadButton::DpadLeft)) dir = NavDirection::Left;
+    else if (input.Pressed(Key::Right) || input.PadPressed(PadButton::DpadRight)) dir = NavDirection::Right;
+    const NavDirection stick = StickDirection(input.PadStick());
+    if (stick != stickDirection_ && stick != NavDirection::None && dir == NavDirection::None) dir = stick;
+    stickDirection_ = stick;
+    const bool tab = input.Pressed(Key::Tab);
+    const bool backwards = input.Held(Key::LeftShift) || input.Held(Key::RightShift);
+    const bool submit = input.Pressed(Key::Enter) || input.Pressed(Key::Space) || input.PadPressed(PadButton::A);
+
+    // The candidates: the top-most canvas that has any.
+    const std::vector<Focusable>* candidates = nullptr;
+    for (auto it = focusByCanvas_.rbegin(); it != focusByCanvas_.rend(); ++it)
+        if (!it->empty()) {
+            candidates = &*it;
+            break;
+        }
+    if (!candidates) {
+        focused_.Reset();
+        return;
+    }
+    std::vector<SDL_FRect> rects;
+    int current = -1;
+    for (std::size_t i = 0; i < candidates->size(); ++i) {
+        rects.push_back((*candidates)[i].rect);
+        if ((*candidates)[i].selectable == focused_ && focused_) current = static_cast<int>(i);
+    }
+    const bool asked = dir != NavDirection::None || tab || submit;
+    if (current < 0) {
+        focused_.Reset();
+        // First use of the keys (or the focused button went away): focus the first.
+        if (asked || focusShown_) {
+            focused_ = (*candidates)[0].selectable;
+            focusShown_ = true;
+        }
+        return;
+    }
+    Selectable* f = focused_.Get();
+    if (tab) {
+        current = FocusNavigator::Cycle(current, static_cast<int>(rects.size()), backwards);
+    } else if (dir != NavDirection::None) {
+        if (!f->Navigate(dir)) {
+            int next = FocusNavigator::PickInDirection(rects[current], rects, dir, current);
+            if (next >= 0) current = next;
+        }
+    } else if (submit) {
+        f->Submit();
+        return;
+    }
+    focused_ = (*candidates)[current].selectable;
+    focusShown_ = true;
+}
+
+void UiSystem::ApplyTints() {
+    Selectable* hovered = mouseKnown_ ? HitTest(mouse_) : nullptr;
+    Selectable* focused = focusShown_ ? focused_.Get() : nullptr;
+    for (const auto& canvasFocus : focusByCanvas_)
+        for (const Focusable& f : canvasFocus)
+            if (Selectable* s = f.selectable.Get()) s->ApplyTint(s == hovered || s == focused);
+    // Selectables off the focus lists (not navigable, or disabled) still show their state.
+    for (const Hit& h : hits_)
+        if (Selectable* s = h.handler.Get(); s && (!s->navigable || !s->interactable))
+            s->ApplyTint(s == hovered);
+}
+
+void UiSystem::Draw(SDL_Renderer* target, Renderer& renderer) {
+    if (!target) return;
+    Layout();
+    ApplyTints();
+    UiDrawContext context;
+    context.target = target;
+    context.renderer = &renderer;
+    context.ui = this;
+    for (const DrawItem& item : drawItems_) {
+        UiGraphic* g = item.graphic.Get();
+        if (!g || !g->IsLive()) continue;
+        context.rect = item.rect;
+        context.scale = item.scale;
+        g->Draw(context);
+    }
+    DrawFocusFrame(target, renderer);
+}
+
+void UiSystem::DrawFocusFrame(SDL_Renderer* target, Renderer& renderer) {
+    Selectable* f = focusShown_ ? focused_.Get() : nullptr;
+    if (!f || focusFrameWidth_ <= 0.0f) return;
+    const UiRect* rect = f->Object().Get<UiRect>();
+    if (!rect || !rect->LaidOut()) return;
+    const SDL_FRect r = rect->ViewRect();
+    const float w = focusFrameWidth_;
+    const SDL_FRect sides[4] = {{r.x - w, r.y - w, r.w + 2 * w, w},
+                                {r.x - w, r.y + r.h, r.w + 2 * w, w},
+                                {r.x - w, r.y, w, r.h},
+                                {r.x + r.w, r.y, w, r.h}};
+    for (const SDL_FRect& side : sides) renderer.FillRect(target, side, focusFrameColor_);
+}
+
+bool UiSystem::ScriptPointer(Scene& scene, const std::string& path, bool down, Input& input) {
+    GameObject* object = scene.FindByPath(path, true);
+    if (!object || !object->Get<Selectable>()) return false;
+    Layout();
+    const UiRect* rect = object->Get<UiRect>();
+    if (!rect || !rect->LaidOut()) return false;
+    if (down && !object->ActiveInHierarchy()) return false;
+    auto [it, added] = scriptPointers_.try_emplace(path, kScriptPointerBase + static_cast<std::int64_t>(scriptPointers_.size()));
+    const SDL_FRect& r = rect->ViewRect();
+    input.Pointer({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, it->second,
+                   {r.x + r.w * 0.5f, r.y + r.h * 0.5f}});
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextCache.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Input;
+class Renderer;
+class Scene;
+class UiGraphic;
+struct Services;
+
+/// The world's UI (services.ui): lays out the active canvases, routes pointer
+/// events to buttons and sliders, moves keyboard and gamepad focus, and draws the
+/// canvases over the world.
+///
+/// Each frame the world calls HandlePointerEvents right after the platform events:
+/// the frame's pointer events (positions in reference-view pixels, 1280×720, y down)
+/// are hit-tested against what is on screen, top-most first (a later canvas, then a
+/// later sibling, is on top; images and buttons catch pointers, labels do not), and
+/// the bound operations run at once. Then focus: arrows, Tab (Shift+Tab backwards),
+/// the pad's d-pad and left stick move the focus between the navigable, interactable
+/// selectables of the top-most canvas that has any; Enter, Space and the pad's A
+/// click the focused one. There is no focus until such a key is first used; a
+/// pointer press takes it away again. Drawing happens in a renderer overlay
+/// (registered with services.renderer when there is one, order kOverlayOrder).
+/// Main thread only.
+class UiSystem {
+public:
+    static constexpr int kOverlayOrder = 100;
+    /// Pointer ids used for scripted presses (ScriptPointer) start here.
+    static constexpr std::int64_t kScriptPointerBase = std::int64_t(1) << 48;
+
+    explicit UiSystem(Services& services);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The frame's UI input step (see above).
+    void HandlePointerEvents(const Input& input);
+    /// Lays out every active canvas (done by HandlePointerEvents and Draw).
+    void Layout();
+    /// Draws every active canvas on `target` (the overlay calls it).
+    void Draw(SDL_Renderer* target, Renderer& renderer);
+    /// Draws through `renderer` from now on (done automatically for services.renderer).
+    void AttachRenderer(Renderer& renderer);
+    /// Every held pointer goes up without a click (the application lost focus).
+    void ReleasePointers();
+
+    /// The selectable that a pointer at `viewPoint` would reach, or null (nothing
+    /// there, or something that is not a selectable covers it).
+    Selectable* HitTest(glm::vec2 viewPoint);
+    Selectable* Focused() const { return focused_.Get(); }
+    /// Gives the focus to `selectable` (null clears it) and turns on focus display.
+    void SetFocus(Selectable* selectable);
+
+    /// Queues a pointer down or up at the centre of the selectable at `path` (an
+    /// object path from a scene root), as a finger of its own; for input scripts,
+    /// called while the platform events are fed. False when there is no such
+    /// selectable on screen.
+    bool ScriptPointer(Scene& scene, const std::string& path, bool down, Input& input);
+
+    /// The frame drawn around the focused selectable (width in view pixels; 0 = none),
+    /// on top of its highlighted tint, so keyboard and pad players see it clearly.
+    void SetFocusFrame(const Color& color, float width) {
+        focusFrameColor_ = color;
+        focusFrameWidth_ = width;
+    }
+
+    FontLibrary& Fonts() { return fonts_; }
+    TextCache& Texts() { return texts_; }
+
+    // ---- engine use (Canvas) ----
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+private:
+    struct Hit {
+        Ref<GameObject> object;
+        Ref<Selectable> handler;
+        SDL_FRect rect;
+    };
+    struct DrawItem {
+        Ref<UiGraphic> graphic;
+        SDL_FRect rect;
+        glm::vec2 scale;
+    };
+    struct Focusable {
+        Ref<Selectable> selectable;
+        SDL_FRect rect;
+    };
+    struct Press {
+        Ref<Selectable> selectable;
+        glm::vec2 position;
+    };
+
+    void EnsureOverlay();
+    void LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, std::vector<Focusable>& focus);
+    void HandleNavigation(const Input& input);
+    void ApplyTints();
+    void DrawFocusFrame(SDL_Renderer* target, Renderer& renderer);
+    void Release(std::int64_t pointer, glm::vec2 position, bool allowClick);
+
+    Services& services_;
+    FontLibrary fonts_;
+    TextCache texts_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Hit> hits_;
+    std::vector<DrawItem> drawItems_;
+    std::vector<std::vector<Focusable>> focusByCanvas_;  // in draw order
+    std::map<std::int64_t, Press> presses_;
+    std::map<std::string, std::int64_t> scriptPointers_;
+    Ref<Selectable> focused_;
+    bool focusShown_ = false;
+    NavDirection stickDirection_ = NavDirection::None;
+    glm::vec2 mouse_{0.0f};
+    bool mouseKnown_ = false;
+    Color focusFrameColor_{1.0f, 1.0f, 1.0f, 0.9f};
+    float focusFrameWidth_ = 3.0f;
+    Renderer* overlayRenderer_ = nullptr;
+    std::shared_ptr<UiSystem*> self_;
+};
+
+}  // namespace engine

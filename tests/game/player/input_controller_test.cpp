@@ -1,0 +1,134 @@
+// The touch input holder: held direction and the 0.1 s action pulses.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "game/player/InputController.h"
+#include "tests/fixtures/HeadlessWorld.h"
+
+namespace {
+
+using game::InputController;
+using testing_support::HeadlessWorld;
+
+// 1/64 s is exact in binary, so the 0.1 s pulse ends on a known frame: the 7th
+// (6.4 frames), read after that frame's sequences ran.
+constexpr float kFrame = 1.0f / 64.0f;
+
+class InputControllerTest : public ::testing::Test {
+protected:
+    InputControllerTest() : ic(w.Scene().CreateObject("Controls").AddBehaviour<InputController>()) { Step(); }
+
+    void Step(int frames = 1) { w.Step(frames, kFrame); }
+
+    HeadlessWorld w;
+    InputController& ic;
+};
+
+struct Action {
+    const char* name;
+    void (InputController::*down)();
+    void (InputController::*up)();
+    bool InputController::*flag;
+};
+const Action kActions[] = {
+    {"jump", &InputController::JumpDown, &InputController::JumpUp, &InputController::jumping},
+    {"dash", &InputController::DashDown, &InputController::DashUp, &InputController::dashing},
+    {"attack", &InputController::AttackDown, &InputController::AttackUp, &InputController::attacking},
+};
+
+TEST_F(InputControllerTest, APressHoldsItsFlagForOneTenthOfAScaledSecondThenDropsItWhileStillHeld) {
+    for (const Action& a : kActions) {
+        SCOPED_TRACE(a.name);
+        (ic.*a.down)();
+        EXPECT_TRUE(ic.*a.flag) << "raised at once";
+        Step(6);
+        EXPECT_TRUE(ic.*a.flag) << "0.094 s after the press";
+        Step();
+        EXPECT_FALSE(ic.*a.flag) << "0.109 s after the press, button still held";
+        Step(10);
+        EXPECT_FALSE(ic.*a.flag);
+        (ic.*a.up)();
+    }
+    EXPECT_FALSE(ic.jumping || ic.dashing || ic.attacking);
+}
+
+TEST_F(InputControllerTest, AReleaseDropsTheFlagAtOnceAndStopsThatPressesPulse) {
+    for (const Action& a : kActions) {
+        SCOPED_TRACE(a.name);
+        (ic.*a.down)();
+        Step(3);
+        (ic.*a.up)();
+        EXPECT_FALSE(ic.*a.flag);
+        Step();
+        // A new press 4 frames after the first: the first press's pulse would have
+        // cleared the flag on frame 7; it must not.
+        (ic.*a.down)();
+        Step(5);
+        EXPECT_TRUE(ic.*a.flag) << "the stopped pulse left the new one alone";
+        Step(2);
+        EXPECT_FALSE(ic.*a.flag) << "the new pulse ended on its own";
+    }
+}
+
+TEST_F(InputControllerTest, TwoPressesCloseTogetherEndWhenTheFirstPulseEnds) {
+    for (const Action& a : kActions) {
+        SCOPED_TRACE(a.name);
+        (ic.*a.down)();
+        Step(3);
+        (ic.*a.down)();
+        Step(3);
+        EXPECT_TRUE(ic.*a.flag);
+        Step();
+        EXPECT_FALSE(ic.*a.flag) << "0.1 s after the first press, though the second was 0.06 s ago";
+        (ic.*a.flag) = true;  // the second pulse still clears the flag when it ends
+        Step(3);
+        EXPECT_FALSE(ic.*a.flag);
+        (ic.*a.up)();
+    }
+}
+
+TEST_F(InputControllerTest, DuringHitStopAPulseLastsLongerInRealTime) {
+    w.Time().SetTimeScale(0.05f);
+    ic.JumpDown();
+    Step(120);  // 1.9 real seconds, 0.094 scaled
+    EXPECT_TRUE(ic.jumping);
+    Step(16);  // 2.1 real seconds, 0.106 scaled
+    EXPECT_FALSE(ic.jumping);
+}
+
+TEST_F(InputControllerTest, MoveButtonsSetTheDirectionAndEitherReleaseStops) {
+    EXPECT_EQ(ic.input, glm::vec2(0.0f, 0.0f));
+    ic.MoveLeft();
+    EXPECT_EQ(ic.input, glm::vec2(-1.0f, 0.0f));
+    ic.MoveRight();  // left still held
+    EXPECT_EQ(ic.input, glm::vec2(1.0f, 0.0f));
+    ic.MoveUp();  // either button let go
+    EXPECT_EQ(ic.input, glm::vec2(0.0f, 0.0f));
+    ic.MoveRight();
+    Step(30);
+    EXPECT_EQ(ic.input, glm::vec2(1.0f, 0.0f)) << "a held direction does not wear off";
+}
+
+TEST_F(InputControllerTest, TheNewestHolderWinsAndTheOlderBehaviourGoesButNotItsObject) {
+    EXPECT_EQ(InputController::Instance.Get(), &ic);
+    engine::Ref<InputController> older(&ic);
+    engine::Ref<engine::GameObject> olderObject(&ic.Object());
+    auto& newer = w.Scene().CreateObject("MoreControls").AddBehaviour<InputController>();
+    EXPECT_EQ(InputController::Instance.Get(), &newer) << "readers see the new one at once";
+    newer.MoveLeft();
+    EXPECT_EQ(InputController::Instance->input.x, -1.0f);
+    Step();
+    EXPECT_FALSE(older);
+    EXPECT_TRUE(olderObject);
+    EXPECT_EQ(InputController::Instance.Get(), &newer);
+}
+
+TEST_F(InputControllerTest, AHolderOfAnUnloadedSceneLeavesTheInstanceEmpty) {
+    w.Scene().UnloadNonPersistent();
+    Step();
+    EXPECT_FALSE(InputController::Instance);
+    auto& next = w.Scene().CreateObject("Controls").AddBehaviour<InputController>();
+    EXPECT_EQ(InputController::Instance.Get(), &next);
+}
+
+}  // namespace
