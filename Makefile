@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+# Where `make install` puts the game (DESTDIR stages it for packaging).
+PREFIX ?= /usr/local
 
-.PHONY: setup build play test test-sanitize bench clean
+.PHONY: setup build play test test-sanitize bench install clean
 
 setup:
 	@bash scripts/setup.sh
@@ -33,6 +35,12 @@ bench: build
 	  echo "== $$b"; \
 	  $$b --benchmark_out=$(BUILD)/bench-results/$$(basename $$b).json --benchmark_out_format=json || exit 1; \
 	done
+
+# The install tree knows its prefix (the launcher entry names the executable there).
+install: setup $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
+	cmake --build $(BUILD) -j $(JOBS) --target emberleap
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

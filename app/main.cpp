@@ -2,13 +2,16 @@
 // headless for tests and replays.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AssetLocation.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/EngineConfig.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/SdlPlatform.h"
 #include "engine/app/World.h"
@@ -109,18 +112,36 @@ int main(int argc, char** argv) {
     options.dataDir = cl->dataDir.empty() ? engine::DataDirectory::Default() : cl->dataDir;
     options.seed = cl->seed.value_or(0);
     options.mute = cl->mute || cl->headless;
+    // The game's data: --assets DIR, $EMBERLEAP_ASSETS, the installed tree or the build tree.
+    auto folders = engine::AssetLocation::Choose(cl->assetsDir, std::getenv(engine::AssetLocation::kEnvironmentVariable),
+                                                 engine::AssetLocation::RunningExecutable(), error);
+    if (!folders) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return 2;
+    }
+    options.assetRoots = folders->art;
+    options.sceneRoots = folders->scenes;
     engine::World world(options);
     game::RegisterGameTypes(world.Types());
+    // The player's desktop settings (volumes, display, bindings) from the engine's own
+    // config file; headless runs keep the defaults so replays stay exact.
+    engine::EngineConfig& config = world.Config();
+    if (!cl->headless) config.Open(options.dataDir / engine::EngineConfig::kFileName, world.GetLog());
 
     if (!LoadFirstScene(world, cl->scene)) return 2;
     if (cl->headless) return RunHeadless(world, *cl);
 
     engine::PlatformOptions po;
-    po.fullscreen = cl->fullscreen;
+    po.fullscreen = cl->fullscreen || config.Flag(engine::Setting::Fullscreen);
+    po.width = config.Integer(engine::Setting::WindowWidth);
+    po.height = config.Integer(engine::Setting::WindowHeight);
     engine::SdlPlatform platform(world, po);
     if (!platform.Ok()) {
         std::fprintf(stderr, "emberleap: %s\n", platform.Error().c_str());
         return 1;
     }
-    return platform.Run();
+    const int status = platform.Run();
+    // The window's last size and mode are remembered for the next start.
+    config.SaveIfChanged();
+    return status;
 }

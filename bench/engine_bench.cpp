@@ -38,6 +38,8 @@ engine::WorldOptions BenchOptions() {
 
 std::unique_ptr<engine::World> PileWorld(int count) {
     auto world = std::make_unique<engine::World>(BenchOptions());
+    // The same gravity as the raw world below, whatever the game's project data says.
+    world->Physics().SetGravity({0.0f, -9.81f});
     engine::Scene& scene = world->GetScene();
     engine::GameObject& floor = scene.CreateConstructing("Floor");
     floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
@@ -128,5 +130,20 @@ void BM_RawBox2D(benchmark::State& state) {
 BENCHMARK(BM_RawBox2D)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One frame of a scene of behaviours whose hooks are all empty: the cost of the
+// frame loop itself. The counter reports nanoseconds per behaviour.
+void BM_BehaviourFrame(benchmark::State& state) {
+    engine::WorldOptions options;
+    options.quietLog = true;
+    engine::World world(options);
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) world.GetScene().CreateObject("b").AddBehaviour<Idle>();
+    world.Step(1.0f / 60.0f);  // first frames
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BehaviourFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/GlobalDbValue.h"
+#include "game/player/PlayerMovement.h"
 
 namespace game {
 
@@ -11,7 +12,12 @@ nlohmann::ordered_json DescribeRun(engine::World& world) {
     nlohmann::ordered_json s;
     s["scene"] = world.Scenes().ActiveSceneName();
     s["frames"] = world.GetTime().FrameCount();
-    s["player"] = nullptr;
+    if (PlayerMovement* player = world.GetScene().FindBehaviour<PlayerMovement>()) {
+        glm::vec3 p = player->GetTransform().Position();
+        s["player"] = {{"x", p.x}, {"y", p.y}, {"health", player->health}};
+    } else {
+        s["player"] = nullptr;
+    }
     // Read with the defaults but without storing them: a summary changes nothing.
     engine::SettingsStore& store = world.Store();
     s["lives"] = store.GetInt(GlobalDbValue::global_lives, 3);

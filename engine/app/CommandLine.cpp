@@ -77,7 +77,7 @@ std::string CommandLine::Usage() {
            "\n"
            "  --scene NAME        start in this scene instead of the main menu\n"
            "  --data-dir DIR      keep settings, saves and the log in DIR\n"
-           "  --assets DIR        load game data from DIR\n"
+           "  --assets DIR        load game data from DIR first (or set EMBERLEAP_ASSETS)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute              no sound\n"
            "  --seed N            seed the random numbers (repeatable runs)\n"
@@ -87,7 +87,11 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   headless: save the last frame as a PNG\n"
            "  --summary           headless: print a JSON summary of the final state\n"
            "  --version           print the version\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "\n"
+           "Settings and control bindings are kept in config.json in the data directory\n"
+           "(default $XDG_DATA_HOME/emberleap); gamepad mappings are read from the file\n"
+           "named by SDL_GAMECONTROLLERCONFIG_FILE and from gamecontrollerdb.txt there.\n";
 }
 
 }  // namespace engine

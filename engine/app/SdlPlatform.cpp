@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
 
+#include <SDL_image.h>
+
+#include "engine/app/EngineConfig.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/World.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -56,6 +65,15 @@ glm::vec2 ApplyDeadZone(glm::vec2 v, float deadZone) {
 
 constexpr float kStickDeadZone = 0.2f;
 
+// The window fits on the display it opens on (a remembered size may come from a
+// larger monitor).
+void FitToDisplay(int display, int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return;
+    width = std::max(1, std::min(width, usable.w));
+    height = std::max(1, std::min(height, usable.h));
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(World& world, PlatformOptions options) : world_(world), options_(std::move(options)) {
@@ -64,6 +82,11 @@ SdlPlatform::SdlPlatform(World& world, PlatformOptions options) : world_(world),
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     fullscreen_ = options_.fullscreen;
+    if (const EngineConfig* c = Config()) {
+        appliedFullscreen_ = c->Flag(Setting::Fullscreen);
+        appliedWidth_ = c->Integer(Setting::WindowWidth);
+        appliedHeight_ = c->Integer(Setting::WindowHeight);
+    }
     if (options_.headless) {
         OpenOffscreen();
     } else {
@@ -105,10 +128,14 @@ bool SdlPlatform::OpenWindow() {
         return false;
     }
     sdlVideo_ = true;
+    LoadPadMappings(std::getenv("SDL_GAMECONTROLLERCONFIG_FILE"), world_.Svc().dataDir, world_);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options_.width), std::max(1, options_.height), flags);
+    int width = std::max(1, options_.width);
+    int height = std::max(1, options_.height);
+    FitToDisplay(0, width, height);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         error_ = std::string("window: ") + SDL_GetError();
         return false;
@@ -122,9 +149,61 @@ bool SdlPlatform::OpenWindow() {
     }
     SDL_SetWindowMinimumSize(window_, Renderer::kViewWidth / 4, Renderer::kViewHeight / 4);
     if (Renderer* r = world_.Svc().renderer) r->SetTarget(renderer_);
+    UpdateScaleMode();
+    SetWindowIcon();
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (!pad_ && SDL_IsGameController(i)) OpenPad(i);
     return true;
+}
+
+EngineConfig* SdlPlatform::Config() const { return world_.Svc().config; }
+
+int SdlPlatform::LoadPadMappings(const char* environmentFile, const std::filesystem::path& dataDir, World& world) {
+    std::vector<std::filesystem::path> files;
+    if (environmentFile && *environmentFile) files.emplace_back(environmentFile);
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path own = dataDir / kPadMappingFile;
+        if (std::filesystem::exists(own, ec)) files.push_back(own);
+    }
+    int added = 0;
+    for (const auto& file : files) {
+        const int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (n < 0) {
+            world.GetLog().Error("gamepad mappings " + file.string() + ": " + SDL_GetError());
+            continue;
+        }
+        world.GetLog().Info("gamepad mappings " + file.string() + ": " + std::to_string(n) + " added");
+        added += n;
+    }
+    return added;
+}
+
+void SdlPlatform::SetWindowIcon() {
+    AssetLibrary* assets = world_.Svc().assets;
+    std::optional<std::filesystem::path> file = assets ? assets->Find("icon.png") : std::nullopt;
+    if (!window_ || !file) return;
+    SDL_Surface* icon = IMG_Load(file->c_str());
+    if (!icon) {
+        world_.GetLog().Warning("window icon " + file->string() + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool SdlPlatform::PrefersIntegerScale(int outputWidth, int outputHeight) {
+    const float scale = std::min(static_cast<float>(outputWidth) / Renderer::kViewWidth,
+                                 static_cast<float>(outputHeight) / Renderer::kViewHeight);
+    const float whole = std::floor(scale);
+    return whole >= 1.0f && whole >= kIntegerScaleCover * scale;
+}
+
+void SdlPlatform::UpdateScaleMode() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    SDL_RenderSetIntegerScale(renderer_, PrefersIntegerScale(w, h) ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlPlatform::OpenPad(int deviceIndex) {
@@ -152,7 +231,9 @@ void SdlPlatform::UpdatePadStick() {
     glm::vec2 raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX) / kMax,
                   -SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY) / kMax);
     raw = glm::clamp(raw, glm::vec2(-1.0f), glm::vec2(1.0f));
-    world_.GetInput().SetPadStick(ApplyDeadZone(raw, kStickDeadZone));
+    const EngineConfig* c = Config();
+    const float deadZone = c ? static_cast<float>(c->Get(Setting::StickDeadZone)) : kStickDeadZone;
+    world_.GetInput().SetPadStick(ApplyDeadZone(raw, deadZone));
 }
 
 glm::vec2 SdlPlatform::ToView(float windowX, float windowY) const {
@@ -169,8 +250,59 @@ glm::vec2 SdlPlatform::TouchToView(float normX, float normY) const {
 }
 
 void SdlPlatform::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+    SetFullscreen(!fullscreen_);
+    // F11 is remembered like the settings panel's switch.
+    if (EngineConfig* c = Config()) c->SetFlag(Setting::Fullscreen, fullscreen_);
+    appliedFullscreen_ = fullscreen_;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    fullscreen_ = on;
     if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlPlatform::ApplyDisplaySettings() {
+    EngineConfig* c = Config();
+    if (!c) return;
+    const bool fullscreen = c->Flag(Setting::Fullscreen);
+    if (fullscreen != appliedFullscreen_) {
+        appliedFullscreen_ = fullscreen;
+        if (fullscreen != fullscreen_) SetFullscreen(fullscreen);
+    }
+    int width = c->Integer(Setting::WindowWidth);
+    int height = c->Integer(Setting::WindowHeight);
+    if (width == appliedWidth_ && height == appliedHeight_) return;
+    appliedWidth_ = width;
+    appliedHeight_ = height;
+    if (!window_) return;
+    // In fullscreen this is the size the window returns to.
+    FitToDisplay(SDL_GetWindowDisplayIndex(window_), width, height);
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlPlatform::WindowResized(int width, int height) {
+    UpdateScaleMode();
+    if (fullscreen_ || width <= 0 || height <= 0) return;
+    if (window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
+    EngineConfig* c = Config();
+    if (!c) return;
+    c->Set(Setting::WindowWidth, width);
+    c->Set(Setting::WindowHeight, height);
+    appliedWidth_ = c->Integer(Setting::WindowWidth);
+    appliedHeight_ = c->Integer(Setting::WindowHeight);
+}
+
+void SdlPlatform::FocusChanged(bool lost) {
+    const EngineConfig* c = Config();
+    if (!c || c->Flag(Setting::PauseOnFocusLoss)) {
+        world_.SetAppPaused(lost);
+        return;
+    }
+    // The game runs on, but keys let go while another window has the focus never
+    // report going up here.
+    if (!lost) return;
+    world_.GetInput().ReleaseAll();
+    if (UiSystem* ui = world_.Svc().ui) ui->ReleasePointers();
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
@@ -178,8 +310,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: world_.Quit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.SetAppPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.SetAppPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusChanged(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WindowResized(e.window.data1, e.window.data2);
             break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
@@ -257,25 +390,21 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path, std::string*
 
 int SdlPlatform::Run() {
     if (!renderer_) return 1;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [frequency](Uint64 counter) { return static_cast<double>(counter) / frequency; };
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    const bool vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    FramePacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     while (!world_.QuitRequested()) {
-        int refresh = 60;
+        // The display the window is on now (it may have moved to a 144 Hz one).
         SDL_DisplayMode mode;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
-        const double period = 1.0 / refresh;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        pacer.SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
         const Uint64 now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / static_cast<double>(frequency);
+        const double delta = pacer.FrameDelta(seconds(now - last));
         last = now;
-        // With vsync, frames that took about a whole number of refresh periods count
-        // as exactly that, so timer noise does not jitter the motion.
-        if (vsynced) {
-            const double periods = std::max(1.0, std::round(delta / period));
-            if (std::abs(delta - periods * period) < 0.002) delta = periods * period;
-        }
+        ApplyDisplaySettings();
         PollEvents();
         world_.Step(static_cast<float>(delta), [this](World&) {
             for (const SDL_Event& e : pending_) HandleEvent(e);
@@ -284,10 +413,14 @@ int SdlPlatform::Run() {
         });
         if (world_.QuitRequested()) break;
         RenderFrame();
-        if (!vsynced) {
-            // No vsync: wait out the rest of the display period ourselves.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-            if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+        if (!pacer.Vsynced()) {
+            // No vsync: wait for the frame's deadline ourselves, sleeping most of the
+            // way and spinning the last stretch, which sleep cannot hit exactly.
+            const double deadline = pacer.NextDeadline(seconds(now));
+            const double sleep = FramePacer::SleepBefore(deadline, seconds(SDL_GetPerformanceCounter()));
+            if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+            while (seconds(SDL_GetPerformanceCounter()) < deadline) {
+            }
         }
     }
     world_.Quit();

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class EngineConfig;
 class World;
 
 /// How the platform shows the world.
@@ -29,8 +30,17 @@ struct PlatformOptions {
 /// The desktop platform: opens the window (resizable, high-DPI aware, vsync), feeds
 /// keyboard, mouse, touch and gamepad input to the world, steps it once per display
 /// frame and draws it with physics interpolation; F11 and Alt+Enter toggle
-/// fullscreen; focus loss and gain pause and resume the app. Headless, it draws into
-/// an offscreen surface with the software renderer and needs no display.
+/// fullscreen; focus loss and gain pause and resume the app (unless the player's
+/// "pauseOnFocusLoss" setting is off: then held input is only let go). Headless, it
+/// draws into an offscreen surface with the software renderer and needs no display.
+///
+/// It follows the world's EngineConfig: a change of "fullscreen" or of the window
+/// size is applied at the start of the next frame, and the window's own size and
+/// mode changes (dragging, F11) are written back, so they are remembered. The view is
+/// letterboxed, by a whole-number scale when that fills the window nearly as well
+/// (PrefersIntegerScale). Gamepads are SDL game controllers, hot-plugged, with SDL's
+/// mappings plus the files named by SDL_GAMECONTROLLERCONFIG_FILE and
+/// "gamecontrollerdb.txt" in the data directory.
 class SdlPlatform {
 public:
     SdlPlatform(World& world, PlatformOptions options);
@@ -59,6 +69,20 @@ public:
 
     void ToggleFullscreen();
     bool IsFullscreen() const { return fullscreen_; }
+    /// Applies the config's display settings changed since the last call.
+    void ApplyDisplaySettings();
+    /// Whether a view letterboxed into an output of this many pixels is scaled by a
+    /// whole number: when that scale is at least 1 and covers at least
+    /// kIntegerScaleCover of the largest fractional scale in each direction.
+    static bool PrefersIntegerScale(int outputWidth, int outputHeight);
+    static constexpr float kIntegerScaleCover = 0.9f;
+    /// Name of the user's gamepad mapping file in the data directory.
+    static constexpr const char* kPadMappingFile = "gamecontrollerdb.txt";
+    /// Adds the gamepad mappings of `environmentFile` (SDL_GAMECONTROLLERCONFIG_FILE's
+    /// value; null or empty = none) and of kPadMappingFile in `dataDir` when it exists;
+    /// a file that cannot be read is logged with its path and reason. Returns the
+    /// number of mappings added.
+    static int LoadPadMappings(const char* environmentFile, const std::filesystem::path& dataDir, World& world);
 
     /// Window pixels → reference-view pixels (through the letterbox).
     glm::vec2 ToView(float windowX, float windowY) const;
@@ -76,6 +100,12 @@ private:
     void ClosePad(SDL_JoystickID id);
     void UpdatePadStick();
     float InterpolationAlpha() const;
+    void SetFullscreen(bool on);
+    void WindowResized(int width, int height);
+    void UpdateScaleMode();
+    void SetWindowIcon();
+    void FocusChanged(bool lost);
+    EngineConfig* Config() const;
 
     World& world_;
     PlatformOptions options_;
@@ -88,6 +118,10 @@ private:
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID padId_ = -1;
     std::vector<SDL_Event> pending_;
+    // The config's display values last applied (or written back).
+    bool appliedFullscreen_ = false;
+    int appliedWidth_ = 0;
+    int appliedHeight_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdService.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetLibrary.h"
@@ -24,6 +25,7 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.random = &random_;
     services_.types = &types_;
     services_.input = &input_;
+    services_.config = &config_;
     // Without a data directory (small tests) nothing touches the disk.
     if (!options.dataDir.empty() && DataDirectory::Ensure(options.dataDir, *log_)) {
         if (!options.quietLog) log_->AddFile(options.dataDir / "emberleap.log");
@@ -34,7 +36,8 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     }
     services_.store = store_.get();
     RegisterEngineTypes(types_);
-    assets_ = std::make_unique<AssetLibrary>(AssetLibrary::DefaultRoots(), log_.get());
+    assets_ = std::make_unique<AssetLibrary>(options.assetRoots.empty() ? AssetLibrary::DefaultRoots() : options.assetRoots,
+                                             log_.get());
     services_.assets = assets_.get();
     renderer_ = std::make_unique<Renderer>(services_);
     services_.renderer = renderer_.get();
@@ -53,6 +56,8 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.physics = physics_.get();
     LoadProjectSettings();
     scene_ = std::make_unique<Scene>(services_);
+    ads_ = std::make_unique<AdService>(services_, *scene_);
+    services_.ads = ads_.get();
     SceneManagerOptions sceneOptions;
     sceneOptions.assetRoots = options.sceneRoots;
     sceneOptions.pacedAsync = options.headless;
@@ -61,6 +66,7 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     sceneOptions.layers = [physics](const std::string& name) { return physics->GetLayers().NameToLayer(name); };
     sceneManager_ = std::make_unique<SceneManager>(*scene_, types_, *log_, std::move(sceneOptions));
     services_.scenes = sceneManager_.get();
+    services_.quit = [this] { RequestQuit(); };
 }
 
 void World::LoadProjectSettings() {
@@ -86,12 +92,18 @@ World::~World() {
 }
 
 void World::Step(float realDelta, const std::function<void(World&)>& feedEvents) {
-    time_.BeginFrame(realDelta);
+    ApplyConfig();
+    // The assist game speed slows the whole game, real-time waits included.
+    time_.BeginFrame(realDelta * static_cast<float>(config_.Get(Setting::GameSpeed)));
     input_.BeginFrame();
 
     // 1. Platform events.
     if (feedEvents) feedEvents(*this);
+    config_.GetBindings().Observe(input_);
+    ads_->CaptureInput(input_);
     ui_->HandlePointerEvents(input_);
+    // An advert waits while the application is paused.
+    ads_->Update(paused_ ? 0.0 : static_cast<double>(realDelta));
 
     // 2. Fixed physics steps.
     accumulator_ += time_.DeltaTime();
@@ -123,6 +135,19 @@ void World::Step(float realDelta, const std::function<void(World&)>& feedEvents)
     // 7. End of frame.
     scene_->FlushDestroyed();
     sceneManager_->EndOfFrame();
+}
+
+void World::ApplyConfig() {
+    if (configApplied_ && appliedConfig_ == config_.Revision()) return;
+    configApplied_ = true;
+    appliedConfig_ = config_.Revision();
+    // Only real changes reach the channels (each one re-sends every voice's volume).
+    const float master = static_cast<float>(config_.Get(Setting::MasterVolume));
+    const float music = static_cast<float>(config_.Get(Setting::MusicVolume));
+    const float effects = static_cast<float>(config_.Get(Setting::EffectsVolume));
+    if (audio_->MasterGain() != master) audio_->SetMasterGain(master);
+    if (audio_->GroupGain(AudioGroup::Music) != music) audio_->SetGroupGain(AudioGroup::Music, music);
+    if (audio_->GroupGain(AudioGroup::Effects) != effects) audio_->SetGroupGain(AudioGroup::Effects, effects);
 }
 
 void World::SetAppPaused(bool paused) {

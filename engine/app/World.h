@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/EngineConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,9 @@ struct WorldOptions {
     /// Folders searched in order for scene, prefab and build-list files; empty = the
     /// source tree's assets folder. Headless worlds pace background scene loads.
     std::vector<std::filesystem::path> sceneRoots;
+    /// Folders searched in order for art, sound and fonts; empty = the build's
+    /// generated assets, then the source tree's (AssetLibrary::DefaultRoots).
+    std::vector<std::filesystem::path> assetRoots;
 };
 
 /// One running game world: the engine services, the scene objects and the frame.
@@ -41,6 +45,8 @@ struct WorldOptions {
 /// A frame (Step) runs, in this order:
 ///  1. platform events (the `feedEvents` callback: keys, pointer events, focus),
 ///     then UI buttons handle the pointer events and call their bound operations;
+///     while an advert card shows, it takes the keys first; after the UI the advert
+///     service advances its card (real time) and delivers its queued callbacks;
 ///  2. fixed physics steps of 0.02 s fed by scaled time: every OnPhysicsStep, one
 ///     Box2D step, then the contact notifications of that step;
 ///  3. OnFirstFrame of behaviours that became live before this frame;
@@ -65,6 +71,9 @@ public:
     TypeRegistry& Types() { return types_; }
     SceneManager& Scenes() { return *sceneManager_; }
     PhysicsWorld& Physics() { return *physics_; }
+    /// The player's desktop settings (services.config): its volumes become the audio
+    /// gains at the start of the next frame, its game speed scales every frame's time.
+    EngineConfig& Config() { return config_; }
     const WorldOptions& Options() const { return options_; }
 
     /// Runs one frame that took `realDelta` seconds of real time.
@@ -84,6 +93,7 @@ public:
 
 private:
     void LoadProjectSettings();
+    void ApplyConfig();
 
     WorldOptions options_;
     std::unique_ptr<Log> log_;
@@ -93,6 +103,9 @@ private:
     Input input_;
     std::unique_ptr<SettingsStore> store_;
     Services services_;
+    EngineConfig config_;
+    std::uint64_t appliedConfig_ = 0;
+    bool configApplied_ = false;
     // Drawing and animation (the scene goes first, so these outlive its hooks).
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<Renderer> renderer_;
@@ -101,6 +114,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<UiSystem> ui_;
+    // Rewarded adverts; its card lives in the scene, its listeners are behaviours.
+    std::unique_ptr<AdService> ads_;
     // Scene loading; outlives the scene, whose destruction hooks may still call it.
     std::unique_ptr<SceneManager> sceneManager_;
     // Bodies and colliders; the scene goes first, its hooks remove them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class Renderer;
 class UiSystem;
 class AdService;
 class AssetLibrary;
+class EngineConfig;
 
 /// The engine services a world offers its behaviours. A pointer is null when the
 /// world was built without that service (small tests); the full game has them all.
@@ -38,8 +40,12 @@ struct Services {
     UiSystem* ui = nullptr;
     AdService* ads = nullptr;
     AssetLibrary* assets = nullptr;
+    /// The player's desktop settings and control bindings (engine/app/EngineConfig.h).
+    EngineConfig* config = nullptr;
     /// Folder of the settings store and save files; empty when the world keeps nothing on disk.
     std::filesystem::path dataDir;
+    /// Asks the application to end after this frame (World::RequestQuit); empty in worlds without one.
+    std::function<void()> quit;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/app/EngineConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -71,8 +72,14 @@ glm::vec2 FollowCamera::Bounded(const glm::vec2& centre, const Camera& camera) c
 void FollowCamera::Apply(Camera& camera) {
     Transform& t = camera.GetTransform();
     glm::vec3 p = t.Position();
-    glm::vec2 shake = noiseAmplitude != 0.0f ? noiseAmplitude * Noise(noiseTime_) : glm::vec2(0.0f);
+    const float amplitude = EffectiveNoiseAmplitude();
+    glm::vec2 shake = amplitude != 0.0f ? amplitude * Noise(noiseTime_) : glm::vec2(0.0f);
     t.SetPosition({base_.x + shake.x, base_.y + shake.y, p.z});
+}
+
+float FollowCamera::EffectiveNoiseAmplitude() const {
+    const EngineConfig* config = Svc().config;
+    return config ? noiseAmplitude * static_cast<float>(config->Get(Setting::ShakeStrength)) : noiseAmplitude;
 }
 
 void FollowCamera::Snap() {

@@ -12,7 +12,9 @@ class Camera;
 
 /// A virtual camera: every late frame it moves the main camera after `target`,
 /// with damping, a dead zone and level bounds, and adds a smooth noise shake whose
-/// size is `noiseAmplitude` (0 = still). Distances in world units.
+/// size is `noiseAmplitude` (0 = still) times the player's screen-shake strength
+/// (the "shakeStrength" engine setting, 0..1, applied to every follow camera).
+/// Distances in world units.
 class FollowCamera : public Behaviour {
 public:
     Ref<GameObject> target;
@@ -36,7 +38,10 @@ public:
     static void Describe(TypeBuilder& t);
 
     void SetNoiseAmplitude(float amplitude) { noiseAmplitude = amplitude; }
+    /// The amplitude as set (before the player's shake strength).
     float NoiseAmplitude() const { return noiseAmplitude; }
+    /// The shake size the view gets: the amplitude times the engine's shake gain.
+    float EffectiveNoiseAmplitude() const;
     /// The damped, bounded view centre before noise.
     glm::vec2 BasePosition() const { return base_; }
     /// Jumps to the goal at once (no damping), e.g. after a respawn.

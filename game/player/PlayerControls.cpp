@@ -1,38 +1,11 @@
 #include "game/player/PlayerControls.h"
 
-#include <initializer_list>
-
+#include "engine/app/EngineConfig.h"
 #include "game/player/InputController.h"
 
 namespace game {
 
-using engine::Key;
-using engine::PadButton;
-
-namespace {
-
-bool AnyHeld(const engine::Input& in, std::initializer_list<Key> keys) {
-    for (Key k : keys)
-        if (in.Held(k)) return true;
-    return false;
-}
-bool AnyPressed(const engine::Input& in, std::initializer_list<Key> keys) {
-    for (Key k : keys)
-        if (in.Pressed(k)) return true;
-    return false;
-}
-bool AnyPadHeld(const engine::Input& in, std::initializer_list<PadButton> buttons) {
-    for (PadButton b : buttons)
-        if (in.PadHeld(b)) return true;
-    return false;
-}
-bool AnyPadPressed(const engine::Input& in, std::initializer_list<PadButton> buttons) {
-    for (PadButton b : buttons)
-        if (in.PadPressed(b)) return true;
-    return false;
-}
-
-}  // namespace
+using engine::Control;
 
 void PlayerControls::Describe(engine::TypeBuilder& t) { t.Field("stickDeadZone", &PlayerControls::stickDeadZone); }
 
@@ -45,22 +18,30 @@ void PlayerControls::OnFrame() {
         Reset();
         driven_.Reset(controller);
     }
-    DriveMove(*controller, *in);
+    const engine::Bindings& bindings = CurrentBindings();
+    DriveMove(*controller, *in, bindings);
 
-    DriveAction(jumpActive_, *in, Key::J, {PadButton::A}, *controller, &InputController::JumpDown,
+    DriveAction(jumpActive_, *in, bindings, Control::Jump, *controller, &InputController::JumpDown,
                 &InputController::JumpUp);
-    DriveAction(dashActive_, *in, Key::K, {PadButton::B, PadButton::LeftShoulder, PadButton::RightShoulder},
-                *controller, &InputController::DashDown, &InputController::DashUp);
-    DriveAction(attackActive_, *in, Key::L, {PadButton::X}, *controller, &InputController::AttackDown,
+    DriveAction(dashActive_, *in, bindings, Control::Dash, *controller, &InputController::DashDown,
+                &InputController::DashUp);
+    DriveAction(attackActive_, *in, bindings, Control::Attack, *controller, &InputController::AttackDown,
                 &InputController::AttackUp);
 }
 
-int PlayerControls::HeldDirection(const engine::Input& in) {
+const engine::Bindings& PlayerControls::CurrentBindings() const {
+    static const engine::Bindings defaults;
+    const engine::EngineConfig* config = Svc().config;
+    return config ? config->GetBindings() : defaults;
+}
+
+int PlayerControls::HeldDirection(const engine::Input& in, const engine::Bindings& bindings) {
     const float stickX = in.PadStick().x;
-    const bool left = AnyHeld(in, {Key::Left, Key::A}) || AnyPressed(in, {Key::Left, Key::A}) ||
-                      in.PadHeld(PadButton::DpadLeft) || stickX <= -stickDeadZone;
-    const bool right = AnyHeld(in, {Key::Right, Key::D}) || AnyPressed(in, {Key::Right, Key::D}) ||
-                       in.PadHeld(PadButton::DpadRight) || stickX >= stickDeadZone;
+    // A key pressed and let go within one frame still counts as held for it.
+    const bool left = bindings.Held(Control::Left, in) || bindings.Pressed(Control::Left, in) ||
+                      stickX <= -stickDeadZone;
+    const bool right = bindings.Held(Control::Right, in) || bindings.Pressed(Control::Right, in) ||
+                       stickX >= stickDeadZone;
     if (left && !leftWasHeld_) latestSide_ = -1;
     if (right && !rightWasHeld_) latestSide_ = 1;
     leftWasHeld_ = left;
@@ -69,8 +50,9 @@ int PlayerControls::HeldDirection(const engine::Input& in) {
     return left ? -1 : (right ? 1 : 0);
 }
 
-void PlayerControls::DriveMove(InputController& controller, const engine::Input& in) {
-    const int direction = HeldDirection(in);
+void PlayerControls::DriveMove(InputController& controller, const engine::Input& in,
+                               const engine::Bindings& bindings) {
+    const int direction = HeldDirection(in, bindings);
     // Only changes are sent, so the on-screen buttons keep working while no key is held.
     if (direction == sentDirection_) return;
     sentDirection_ = direction;
@@ -82,11 +64,11 @@ void PlayerControls::DriveMove(InputController& controller, const engine::Input&
         controller.MoveUp();
 }
 
-void PlayerControls::DriveAction(bool& active, const engine::Input& in, Key key,
-                                 std::initializer_list<PadButton> pads, InputController& controller,
-                                 void (InputController::*down)(), void (InputController::*up)()) {
-    const bool pressed = in.Pressed(key) || AnyPadPressed(in, pads);
-    const bool held = in.Held(key) || AnyPadHeld(in, pads);
+void PlayerControls::DriveAction(bool& active, const engine::Input& in, const engine::Bindings& bindings,
+                                 Control control, InputController& controller, void (InputController::*down)(),
+                                 void (InputController::*up)()) {
+    const bool pressed = bindings.Pressed(control, in);
+    const bool held = bindings.Held(control, in);
     if (pressed || (held && !active)) {
         (controller.*down)();
         active = true;

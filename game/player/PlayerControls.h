@@ -1,7 +1,6 @@
 #pragma once
 
-#include <initializer_list>
-
+#include "engine/app/Bindings.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,9 +12,11 @@ class InputController;
 
 /// Desktop controls: keyboard and gamepad drive the InputController through the
 /// same operations the on-screen buttons call, as if those buttons were pressed
-/// and released. Arrows / A / D / d-pad / left stick hold left or right; J, K, L
-/// and the pad's A, B or shoulders, X press jump, dash and attack. The keys the
-/// player states read themselves (Q, F, Space, the "Jump" button) are left alone.
+/// and released. The keys and pad buttons are the player's bindings (the world's
+/// EngineConfig; by default arrows / A / D / d-pad hold left or right, J, K, L and
+/// the pad's A, B or shoulders, X press jump, dash and attack); the left stick
+/// always holds left or right too. The keys the player states read themselves (Q,
+/// F, Space, the "Jump" button) are left alone.
 class PlayerControls : public engine::Behaviour {
 public:
     /// How far (0..1) the left stick must lean before it counts as held.
@@ -26,13 +27,13 @@ public:
     void OnFrame() override;
 
 private:
-    void DriveMove(InputController& controller, const engine::Input& in);
+    const engine::Bindings& CurrentBindings() const;
+    void DriveMove(InputController& controller, const engine::Input& in, const engine::Bindings& bindings);
     // Presses on a down edge and releases on the first frame the button is up, so a
     // tap within one frame still raises the pulse. `active`: sent down, not yet up.
-    void DriveAction(bool& active, const engine::Input& in, engine::Key key,
-                     std::initializer_list<engine::PadButton> pads, InputController& controller,
-                     void (InputController::*down)(), void (InputController::*up)());
-    int HeldDirection(const engine::Input& in);
+    void DriveAction(bool& active, const engine::Input& in, const engine::Bindings& bindings, engine::Control control,
+                     InputController& controller, void (InputController::*down)(), void (InputController::*up)());
+    int HeldDirection(const engine::Input& in, const engine::Bindings& bindings);
     void Reset();
 
     engine::Ref<InputController> driven_;

@@ -7,9 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
+#include "game/flow/MenuManager.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/CameraShake.h"
-#include "game/player/GameOverHandOff.h"
 #include "game/player/InputController.h"
 #include "game/player/states/AttackPlayerState.h"
 #include "game/player/states/DashPlayerState.h"
@@ -184,8 +184,10 @@ void PlayerMovement::OnCollided(const engine::Contact& contact) {
     const engine::PhysicsWorld* physics = Svc().physics;
     if (!physics) return;
     const int enemyLayer = physics->GetLayers().NameToLayer("Enemy");
-    if (enemyLayer >= 0 && contact.collider->Object().Layer() == enemyLayer)
-        StartSequence(HandleDeath(), "HandleDeath");
+    // The layer of the body's object counts (a collider may sit on a child of it).
+    const engine::RigidBody* body = contact.collider->AttachedBody();
+    const engine::GameObject& toucher = body ? body->Object() : contact.collider->Object();
+    if (enemyLayer >= 0 && toucher.Layer() == enemyLayer) StartSequence(HandleDeath(), "HandleDeath");
 }
 
 void PlayerMovement::OnDisabled() {
@@ -437,7 +439,13 @@ void PlayerMovement::ApplySkin() {
     library->SetSkin(asset[static_cast<std::size_t>(k)]);
 }
 
-void PlayerMovement::ShowGameOver() { GameOverHandOff::Show(*this); }
+void PlayerMovement::ShowGameOver() {
+    if (MenuManager* menu = MenuManager::instance.Get()) {
+        menu->GameOverPanel();
+        return;
+    }
+    if (engine::Log* log = Svc().log) log->Warning("PlayerMovement: no MenuManager to show the game-over panel");
+}
 
 void PlayerMovement::SpawnHitEffect(const engine::Prefab& prefab) {
     const glm::vec3 p = GetTransform().Position();

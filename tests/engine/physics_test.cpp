@@ -60,6 +60,10 @@ protected:
         return o;
     }
 
+    // The game's own gravity is project data; these tests pin Earth's so their
+    // expected numbers stay put when the game is retuned.
+    void SetUp() override { Physics().SetGravity({0.0f, -9.81f}); }
+
     Scene& GetScene() { return world_.GetScene(); }
     PhysicsWorld& Physics() { return world_.Physics(); }
     Log& GetLog() { return world_.GetLog(); }

@@ -5,6 +5,7 @@
 #include "CutsceneArt.h"
 #include "EnemyArt.h"
 #include "HeroArt.h"
+#include "IconSizes.h"
 #include "Manifest.h"
 #include "Mockup.h"
 #include "ObjectArt.h"
@@ -125,6 +126,8 @@ bool RunAll(const std::filesystem::path& root) {
     }
     // The window and launcher icon also as a plain picture, for SDL_SetWindowIcon.
     if (!Report(SavePng(icon.SpriteImage("icon"), root / "icon.png", error), error)) return false;
+    // The launcher icon in the sizes a desktop's icon theme wants (installed by `make install`).
+    if (!Report(SaveIconSizes(icon.SpriteImage("icon"), root, error), error)) return false;
     const std::vector<NamedImage> backgrounds = BuildBackgrounds();
     for (const NamedImage& b : backgrounds) {
         if (!Report(SavePng(b.image, root / "backgrounds" / (b.name + ".png"), error), error)) return false;

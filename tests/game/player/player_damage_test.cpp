@@ -50,7 +50,7 @@ TEST_F(PlayerDamageTest, EachHitTakesTenWithSoundEffectsAndShakeAndTheTenthActs)
     EXPECT_NEAR(Position().y, 1.0f, 1e-4f);
     EXPECT_EQ(Body().Velocity(), glm::vec2(0.0f));
     EXPECT_EQ(OneShots("sfx/gameover"), 1u);
-    EXPECT_EQ(menu->gameOverShown, 0);
+    EXPECT_FALSE(GameOverShown());
 }
 
 TEST_F(PlayerDamageTest, HitEffectsAppearAboveThePlayerAndGoWithTheirOwnParticleTime) {
@@ -78,7 +78,7 @@ struct LivesCase {
     float healthBefore;
     int livesAfter;
     bool respawned;
-    int panels;
+    bool panel;
 };
 void PrintTo(const LivesCase& c, std::ostream* os) { *os << c.name; }
 
@@ -94,7 +94,7 @@ TEST_P(DeathCheckTest, AFatalHitTakesALifeAndRespawnsOrHandsOverToTheGameOverPan
     const glm::vec2 where = Position();
     pm.Damage();
     EXPECT_EQ(Lives(), c.livesAfter) << c.name;
-    EXPECT_EQ(menu->gameOverShown, c.panels) << c.name;
+    EXPECT_EQ(GameOverShown(), c.panel) << c.name;
     if (c.respawned) {
         EXPECT_FLOAT_EQ(pm.health, 100.0f) << c.name;
         EXPECT_NEAR(Position().x, -6.0f, 1e-4f) << c.name;
@@ -108,12 +108,12 @@ TEST_P(DeathCheckTest, AFatalHitTakesALifeAndRespawnsOrHandsOverToTheGameOverPan
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeathCheckTest,
-    ::testing::Values(LivesCase{"three lives", 3, 10.0f, 2, true, 0},
-                      LivesCase{"two lives", 2, 10.0f, 1, true, 0},
-                      LivesCase{"the last life: the panel, no respawn", 1, 10.0f, 0, false, 1},
-                      LivesCase{"no lives left: respawn and the panel again", 0, -10.0f, 0, true, 1},
-                      LivesCase{"no lives but not fatal", 0, 50.0f, 0, false, 0},
-                      LivesCase{"not fatal", 3, 20.0f, 3, false, 0}),
+    ::testing::Values(LivesCase{"three lives", 3, 10.0f, 2, true, false},
+                      LivesCase{"two lives", 2, 10.0f, 1, true, false},
+                      LivesCase{"the last life: the panel, no respawn", 1, 10.0f, 0, false, true},
+                      LivesCase{"no lives left: respawn and the panel again", 0, -10.0f, 0, true, true},
+                      LivesCase{"no lives but not fatal", 0, 50.0f, 0, false, false},
+                      LivesCase{"not fatal", 3, 20.0f, 3, false, false}),
     [](const ::testing::TestParamInfo<LivesCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(PlayerDamageTest, WithoutAMenuManagerTheGameOverIsReportedNotCrashed) {
@@ -165,7 +165,7 @@ TEST_F(EnemyTouchTest, TouchingAnEnemyBodyFreezesThePlayerThenTakesALifeAndRespa
     EXPECT_FLOAT_EQ(Body().GravityScale(), 1.0f);
     EXPECT_FLOAT_EQ(pm.health, 100.0f);
     EXPECT_EQ(OneShots("sfx/gameover"), 1u);
-    EXPECT_EQ(menu->gameOverShown, 0);
+    EXPECT_FALSE(GameOverShown());
 }
 
 TEST_F(EnemyTouchTest, OnTheLastLifeTheDeathRespawnsAndShowsThePanelAndWithNoneLeftAgain) {
@@ -175,12 +175,13 @@ TEST_F(EnemyTouchTest, OnTheLastLifeTheDeathRespawnsAndShowsThePanelAndWithNoneL
     Step(30);
     EXPECT_EQ(Lives(), 0);
     EXPECT_NEAR(Position().x, -8.0f, 0.05f) << "respawned";
-    EXPECT_EQ(menu->gameOverShown, 1);
+    EXPECT_TRUE(GameOverShown());
     // Lives stay at 0: every further death respawns and shows the panel again.
+    gameOver->SetActive(false);
     pm.StartSequence(pm.HandleDeath(), "HandleDeath");
     Step(30);
     EXPECT_EQ(Lives(), 0);
-    EXPECT_EQ(menu->gameOverShown, 2);
+    EXPECT_TRUE(GameOverShown());
 }
 
 TEST_F(EnemyTouchTest, ABodyOnAnyOtherLayerIsHarmless) {

@@ -1,6 +1,7 @@
 // A small headless level for the player's tests: flat ground whose top is at y = 0
 // (the player starts at the origin), an input holder, a sound manager with named
-// clips, a stand-in menu manager, and the player built as a level would build it.
+// clips, the menu manager with its game-over panel, and the player built as a
+// level would build it.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameTypes.h"
+#include "game/flow/MenuManager.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/CameraShake.h"
 #include "game/player/InputController.h"
@@ -63,15 +65,6 @@ private:
     float particleSeconds_;
 };
 
-/// Stands in for the level's menu manager: registered as "MenuManager" with the
-/// one operation the player calls.
-class FakeMenuManager : public engine::Behaviour {
-public:
-    static void Describe(engine::TypeBuilder& t) { t.Operation("GameOverPanel", &FakeMenuManager::GameOverPanel); }
-    void GameOverPanel() { ++gameOverShown; }
-    int gameOverShown = 0;
-};
-
 /// Anything a push-back reads: a facing of +1 or -1.
 class FakeAttacker : public engine::Behaviour {
 public:
@@ -84,9 +77,8 @@ protected:
     PlayerRig() {
         engine::TypeRegistry& types = w.World().Types();
         game::RegisterGameTypes(types);
-        types.Register<FakeMenuManager>("MenuManager");
         types.Register<FakeAttacker>("FakeAttacker");
-        // The spec's examples assume plain Earth gravity, whatever the project sets.
+        // The behaviour tests reason in plain Earth gravity, whatever the project sets.
         Physics().SetGravity({0.0f, -9.81f});
     }
 
@@ -119,7 +111,12 @@ protected:
         sound = &S().CreateObject("SoundManager").AddBehaviour<game::SoundManager>();
         sound->soundClick = engine::AudioClip("sfx/click");
         sound->soundGameover = engine::AudioClip("sfx/gameover");
-        menu = &S().CreateObject("Menu").AddBehaviour<FakeMenuManager>();
+        // The menu manager with just the game-over panel (hidden when it is created).
+        engine::GameObject& menuObject = S().CreateConstructing("Menu");
+        gameOver = &S().CreateConstructing("GameOver", &menuObject.GetTransform());
+        menu = &menuObject.AddBehaviour<game::MenuManager>();
+        menu->GameOver.Reset(gameOver);
+        S().FinishConstruction(menuObject);
         engine::GameObject& rig = S().CreateObject("CameraRig");
         camera = &rig.AddBehaviour<engine::FollowCamera>();
         shaker = &rig.AddBehaviour<game::CameraShake>();
@@ -127,7 +124,7 @@ protected:
     }
 
     /// The player as a level builds it: body, collider (feet at the origin), probe
-    /// markers, hit point; spec defaults for every tuning value not named here.
+    /// markers, hit point; the behaviour's own defaults for every tuning value not named here.
     game::PlayerMovement& MakePlayer(glm::vec2 at = {0.0f, 0.0f}) {
         engine::GameObject& p = S().CreateConstructing("Player");
         p.SetTag("Player");
@@ -210,6 +207,7 @@ protected:
     game::PlayerStates* Current() { return player->playerStateManager->CurrentState(); }
     engine::RigidBody& Body() { return *player->rb; }
     glm::vec2 Position() { return glm::vec2(player->GetTransform().Position()); }
+    bool GameOverShown() { return gameOver && gameOver->ActiveSelf(); }
     int Lives() { return game::GlobalDbValue::Global_Lives(Store()); }
     void SetLives(int lives) { game::GlobalDbValue::SetGlobal_Lives(Store(), lives); }
     std::size_t OneShots(const char* clip) { return Audio().CallsOf(engine::AudioCall::Op::PlayOneShot, clip).size(); }
@@ -234,7 +232,8 @@ protected:
     engine::Prefab hitB = hitBT;
     game::InputController* input = nullptr;
     game::SoundManager* sound = nullptr;
-    FakeMenuManager* menu = nullptr;
+    game::MenuManager* menu = nullptr;
+    engine::GameObject* gameOver = nullptr;
     engine::FollowCamera* camera = nullptr;
     game::CameraShake* shaker = nullptr;
     /// Adds to the player's tree before it comes to life (renderers, animators).

@@ -1,0 +1,159 @@
+#include "engine/app/AtomicTextFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemMessage(int code) { return std::generic_category().message(code); }
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closing can report a late write error (NFS, some full disks), so it is checked.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectory(const fs::path& directory) {
+    // Best effort: some file systems cannot sync a directory; the rename itself is done.
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path AtomicTextFile::TemporaryFor(const fs::path& target) {
+    fs::path temporary = target;
+    temporary += ".tmp";
+    return temporary;
+}
+
+std::optional<std::string> AtomicTextFile::Read(const fs::path& path, std::size_t maxBytes, std::string& error,
+                                                bool* missing) {
+    if (missing) *missing = false;
+    const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (raw < 0) {
+        const int code = errno;
+        if (code == ENOENT && missing) *missing = true;
+        error = path.string() + ": cannot open (" + SystemMessage(code) + ")";
+        return std::nullopt;
+    }
+    Descriptor fd(raw);
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path.string() + ": not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = path.string() + ": cannot read (" + SystemMessage(errno) + ")";
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+bool AtomicTextFile::Write(const fs::path& target, std::string_view text, std::string& error) {
+    const fs::path temporary = TemporaryFor(target);
+    auto fail = [&](const std::string& step, int code) {
+        error = target.string() + ": " + step + " (" + SystemMessage(code) + ")";
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    // A temporary file left by a crash, or anything else put there, goes first.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        error = target.string() + ": cannot remove the old temporary file " + temporary.string() + " (" +
+                SystemMessage(errno) + ")";
+        return false;
+    }
+    const int raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (raw < 0) {
+        const int code = errno;
+        error = target.string() + ": cannot create " + temporary.string() + " (" + SystemMessage(code) + ")";
+        // Only a file this call created may be removed.
+        return false;
+    }
+    Descriptor fd(raw);
+    if (!WriteAll(fd.Get(), text)) return fail("cannot write", errno);
+    if (::fsync(fd.Get()) != 0) return fail("cannot flush to disk", errno);
+    if (!fd.Close()) return fail("cannot close", errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno);
+    SyncDirectory(target.parent_path());
+    return true;
+}
+
+std::optional<fs::path> AtomicTextFile::MoveAside(const fs::path& file, std::string& error) {
+    constexpr int kMaxCopies = 1000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        fs::path aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(file, aside, ec);
+        if (ec) {
+            error = "cannot move " + file.string() + " aside to " + aside.string() + " (" + ec.message() + ")";
+            return std::nullopt;
+        }
+        SyncDirectory(file.parent_path());
+        return aside;
+    }
+    error = "cannot move " + file.string() + " aside: " + std::to_string(kMaxCopies) + " copies are already kept";
+    return std::nullopt;
+}
+
+}  // namespace engine

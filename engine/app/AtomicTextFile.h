@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Small text files the engine keeps in the data directory (config.json and the
+/// like): whole-file reads with a size limit, and writes that land atomically.
+///
+/// A write goes to "<file>.tmp" beside the target (a stale one is removed first and
+/// the new one is created exclusively, so a link planted there is never followed),
+/// is flushed with fsync, renamed over the target, and the directory is synced. A
+/// reader sees the whole old file or the whole new one, even after a crash or power
+/// cut; a write that fails at any step removes its temporary file and leaves the
+/// target untouched. Failures never throw: they return false with a one-line reason.
+class AtomicTextFile {
+public:
+    /// The temporary file that a write to `target` goes through.
+    static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
+
+    /// The content of `path`; nothing (with `error`) when it cannot be read or holds
+    /// more than `maxBytes` bytes. A missing file is reported as "missing" in
+    /// `missing` (when given) so callers can tell it from a real failure.
+    static std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& error,
+                                           bool* missing = nullptr);
+
+    /// Replaces `target` with `text`. False, with a reason naming the step and the
+    /// system's message ("disk full", "read-only file system"), when it could not.
+    static bool Write(const std::filesystem::path& target, std::string_view text, std::string& error);
+
+    /// Renames an unreadable `file` to the first free "<file>.corrupt-<n>" so a later
+    /// write cannot destroy what the player had. The new name, or nothing (with
+    /// `error`) when the rename failed.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace engine

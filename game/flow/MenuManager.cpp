@@ -1,0 +1,152 @@
+#include "game/flow/MenuManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiText.h"
+#include "game/flow/LoadingSceneManager.h"
+#include "game/flow/Typewriter.h"
+#include "game/persistence/GlobalDbValue.h"
+
+namespace game {
+
+engine::Ref<MenuManager> MenuManager::instance;
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+// Seconds the start banner stays up.
+constexpr double kBannerSeconds = 2.0;
+
+}  // namespace
+
+void MenuManager::Describe(engine::TypeBuilder& t) {
+    t.Field("StartMenu", &MenuManager::StartMenu)
+        .Field("Gui", &MenuManager::Gui)
+        .Field("GameOver", &MenuManager::GameOver)
+        .Field("GameFinish", &MenuManager::GameFinish)
+        .Field("GamePause", &MenuManager::GamePause)
+        .Field("dialog", &MenuManager::dialog)
+        .Field("soundManager", &MenuManager::soundManager)
+        .Operation("EnableMenu", &MenuManager::EnableMenu)
+        .Operation("DisableMenu", &MenuManager::DisableMenu)
+        .Operation("Pause", &MenuManager::Pause)
+        .Operation("GameOverPanel", &MenuManager::GameOverPanel)
+        .Operation("RestartGame", &MenuManager::RestartGame)
+        .Operation("GotoCheckPoint", &MenuManager::GotoCheckPoint)
+        .Operation("ReturnToMainMenu", &MenuManager::ReturnToMainMenu)
+        .Operation("NewGame", &MenuManager::NewGame)
+        .Operation("ResetTimeScale", &MenuManager::ResetTimeScale)
+        .Operation("Quit", &MenuManager::Quit);
+}
+
+void MenuManager::OnCreated() {
+    instance.Reset(this);
+    SetShown(StartMenu, false);
+    SetShown(dialog, false);
+    SetShown(GameOver, false);
+    SetShown(GameFinish, false);
+    SetShown(Gui, true);
+}
+
+void MenuManager::OnFirstFrame() {
+    soundManager.Reset(GetScene().FindBehaviour<SoundManager>());
+    StartSequence(StartGame(), "StartGame");
+}
+
+engine::Sequence MenuManager::StartGame() {
+    SetShown(StartMenu, true);
+    SetShown(Gui, false);
+    if (engine::GameObject* banner = StartMenu.Get())
+        if (auto* animator = banner->Get<engine::Animator>()) animator->SetTrigger("play");
+    co_await engine::WaitSeconds{kBannerSeconds};
+    SetShown(StartMenu, false);
+    SetShown(Gui, true);
+}
+
+void MenuManager::OnFrame() {
+    // A life bought or granted while the panel is up closes it.
+    if (engine::SettingsStore* store = Svc().store; store && GlobalDbValue::Global_Lives(*store) > 0)
+        SetShown(GameOver, false);
+}
+
+void MenuManager::OnAppPaused(bool paused) {
+    // Every report toggles, whichever way it goes.
+    (void)paused;
+    Pause();
+}
+
+void MenuManager::EnableMenu() { SetShown(Gui, true); }
+
+void MenuManager::DisableMenu() { SetShown(Gui, false); }
+
+void MenuManager::Pause() {
+    PlayClick();
+    engine::Time* time = Svc().time;
+    if (!time) return;
+    if (time->TimeScale() != 0.0f) {
+        SetShown(GamePause, true);
+        SetShown(Gui, false);
+        time->SetTimeScale(0.0f);
+    } else {
+        SetShown(GamePause, false);
+        SetShown(Gui, true);
+        time->SetTimeScale(1.0f);
+    }
+}
+
+void MenuManager::GameOverPanel() { SetShown(GameOver, true); }
+
+void MenuManager::RestartGame() {
+    SetTimeScale(1.0f);
+    PlayClick();
+    if (engine::SceneManager* scenes = Svc().scenes) LoadThroughLoader(scenes->ActiveSceneName());
+}
+
+void MenuManager::GotoCheckPoint() { RestartGame(); }
+
+void MenuManager::ReturnToMainMenu() {
+    SetTimeScale(1.0f);
+    PlayClick();
+    LoadThroughLoader("MainMenu");
+}
+
+void MenuManager::NewGame() {
+    if (engine::SettingsStore* store = Svc().store) store->DeleteAll();
+    LoadThroughLoader("MainMenu");
+}
+
+void MenuManager::ResetTimeScale() { SetTimeScale(1.0f); }
+
+void MenuManager::Quit() {
+    PlayClick();
+    if (Svc().quit) Svc().quit();
+}
+
+engine::Sequence MenuManager::WriteText(std::string text, float interval, engine::FontRef font, engine::Color color,
+                                        engine::Ref<engine::UiText> holder) {
+    engine::Ref<MenuManager> self(this);
+    return Typewriter::Write(*Svc().input, std::move(text), interval, std::move(font), color, std::move(holder),
+                             [self] {
+                                 if (MenuManager* m = self.Get()) SetShown(m->dialog, false);
+                             });
+}
+
+void MenuManager::PlayClick() {
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+}
+
+void MenuManager::LoadThroughLoader(const std::string& sceneName) {
+    LoadingSceneManager::RequestLoad(Svc().log, sceneName);
+}
+
+void MenuManager::SetTimeScale(float scale) {
+    if (engine::Time* time = Svc().time) time->SetTimeScale(scale);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/hazards/Destructible.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/hazards/Targets.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+namespace {
+// Health one blow takes.
+constexpr float kBlowDamage = 20.0f;
+// How long the burst of a broken object stays, scaled s.
+constexpr double kBurstLife = 2.0;
+}  // namespace
+
+void Destructible::Describe(engine::TypeBuilder& t) {
+    t.Field("health", &Destructible::health);
+    t.Field("maxHealth", &Destructible::maxHealth);
+    t.Field("deactivateTime", &Destructible::deactivateTime);
+    t.Field("DestroyParticle", &Destructible::DestroyParticle);
+    t.Field("sound", &Destructible::sound);
+    t.Field("targets", &Destructible::targets);
+    t.Operation("Damage", &Destructible::Damage);
+}
+
+void Destructible::OnFirstFrame() { health = maxHealth; }
+
+void Destructible::Damage() {
+    health -= kBlowDamage;
+    SoundManager::PlaySfx(sound);
+    for (const engine::Ref<engine::GameObject>& entry : targets) {
+        engine::GameObject* target = entry.Get();
+        if (!target || health > 0.0f) continue;
+        if (Targets* barrier = target->Get<Targets>()) {
+            // A barrier already switched off cannot start its own disappearance.
+            if (barrier->IsLive()) barrier->StartSequence(barrier->Deactiveteself(), "Deactiveteself");
+        } else if (Svc().log) {
+            Svc().log->Error("Destructible \"" + Object().Name() + "\": target \"" + target->Name() +
+                             "\" has no Targets");
+        }
+        if (IsLive()) StartSequence(Deactiveteself(), "Deactiveteself");
+    }
+}
+
+engine::Sequence Destructible::Deactiveteself() {
+    co_await engine::WaitSeconds{deactivateTime};
+    const glm::vec3 at = GetTransform().Position();
+    if (DestroyParticle)
+        if (engine::GameObject* burst = GetScene().Instantiate(DestroyParticle, {at.x, at.y + 0.5f, 0.0f}))
+            GetScene().Destroy(*burst, kBurstLife);
+    // Switching off stops every other copy of this sequence: one burst, one exit.
+    Object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "game/settings/BestTimes.h"
+
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/AtomicTextFile.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+using Json = nlohmann::json;
+
+namespace {
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+bool UsableTime(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
+}  // namespace
+
+BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log)
+    : file_(dataDir.empty() ? std::filesystem::path() : dataDir / kFileName), log_(log) {
+    Load();
+}
+
+void BestTimes::Load() {
+    if (file_.empty()) return;
+    std::string error;
+    bool missing = false;
+    std::optional<std::string> text = engine::AtomicTextFile::Read(file_, kMaxFileBytes, error, &missing);
+    if (!text && missing) return;
+    std::vector<std::string> problems;
+    if (!text) {
+        problems.push_back(error);
+    } else {
+        const Json j = Json::parse(*text, nullptr, false);
+        const Json* levels = nullptr;
+        if (j.is_discarded())
+            problems.push_back("invalid JSON");
+        else if (!j.is_object() || !j.contains("levels") || !j["levels"].is_object())
+            problems.push_back("expected an object with \"levels\"");
+        else
+            levels = &j["levels"];
+        if (levels)
+            for (auto it = levels->begin(); it != levels->end(); ++it) {
+                if (it.value().is_number() && UsableTime(it.value().get<double>()))
+                    best_[it.key()] = it.value().get<double>();
+                else
+                    problems.push_back("levels." + it.key() + ": expected a time in seconds above 0, got " +
+                                       it.value().dump());
+            }
+    }
+    if (problems.empty()) return;
+    std::string message = file_.string() + ": ";
+    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+    std::string asideError;
+    if (std::optional<std::filesystem::path> aside = engine::AtomicTextFile::MoveAside(file_, asideError)) {
+        message += "; those records are dropped (the file is kept as " + aside->string() + ")";
+    } else {
+        message += "; not saving over the file (" + asideError + ")";
+        keepFile_ = true;
+    }
+    log_.Error(message);
+}
+
+std::optional<double> BestTimes::Best(const std::string& level) const {
+    auto it = best_.find(level);
+    return it == best_.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+bool BestTimes::Record(const std::string& level, double seconds) {
+    if (!UsableTime(seconds) || level.empty()) return false;
+    std::optional<double> best = Best(level);
+    if (best && *best <= seconds) return false;
+    best_[level] = seconds;
+    Save();
+    return true;
+}
+
+bool BestTimes::Save() {
+    if (file_.empty()) return true;
+    Json levels = Json::object();
+    for (const auto& [level, seconds] : best_) levels[level] = seconds;
+    const Json j = {{"format", kFormat}, {"levels", levels}};
+    std::string error;
+    bool ok = false;
+    if (keepFile_)
+        error = file_.string() + ": not saved: the unreadable file there could not be moved aside";
+    else
+        ok = engine::AtomicTextFile::Write(file_, j.dump(2) + "\n", error);
+    if (ok) {
+        saveFailing_ = false;
+        lastError_.clear();
+        return true;
+    }
+    log_.Error("best times not saved: " + error);
+    saveFailing_ = true;
+    lastError_ = error;
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Log;
+}
+
+namespace game {
+
+/// The best time of each level, kept in "best_times.json" in the data directory
+/// (its own file: clearing the game's progress keeps the records).
+///
+/// A file that cannot be read or holds bad entries is reported in one error with
+/// its path and every reason, moved aside as "best_times.json.corrupt-<n>", and its
+/// good entries are kept. Every new record is written at once, atomically; a write
+/// that fails leaves the file as it was and keeps the record in memory (the next
+/// record writes it too). Without a data directory nothing touches the disk.
+class BestTimes {
+public:
+    static constexpr const char* kFileName = "best_times.json";
+    static constexpr int kFormat = 1;
+
+    /// Reads the records of `dataDir` (empty: none, kept in memory only).
+    BestTimes(const std::filesystem::path& dataDir, engine::Log& log);
+
+    /// The best time of `level` ("Level1"), seconds, or nothing.
+    std::optional<double> Best(const std::string& level) const;
+    /// Keeps `seconds` when it beats the level's best (or is its first); true then.
+    /// Times that are not positive and finite are ignored.
+    bool Record(const std::string& level, double seconds);
+
+    /// True while the latest write could not reach the disk; LastError says why.
+    bool LastSaveFailed() const { return saveFailing_; }
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    void Load();
+    bool Save();
+
+    std::filesystem::path file_;
+    engine::Log& log_;
+    std::map<std::string, double> best_;
+    bool saveFailing_ = false;
+    bool keepFile_ = false;
+    std::string lastError_;
+};
+
+}  // namespace game

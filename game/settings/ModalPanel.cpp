@@ -1,0 +1,60 @@
+#include "game/settings/ModalPanel.h"
+
+#include "engine/app/EngineConfig.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+void ModalPanel::DescribeCommon(engine::TypeBuilder& t) {
+    t.Field("firstSelected", &ModalPanel::firstSelected);
+    t.Field("onClosed", &ModalPanel::onClosed);
+    t.Operation("Open", &ModalPanel::Open);
+    t.Operation("Close", &ModalPanel::Close);
+}
+
+void ModalPanel::Describe(engine::TypeBuilder& t) { DescribeCommon(t); }
+
+void ModalPanel::Open() { Object().SetActive(true); }
+
+void ModalPanel::Close() {
+    if (!Object().ActiveSelf()) return;
+    Object().SetActive(false);
+    onClosed.Invoke();
+}
+
+bool ModalPanel::AnyOpen(const engine::Scene& scene) { return !scene.FindBehaviours<ModalPanel>().empty(); }
+
+bool ModalPanel::BackPressed(const engine::Input& in) {
+    return in.Pressed(engine::Key::Escape) || in.PadPressed(engine::PadButton::B) ||
+           in.PadPressed(engine::PadButton::Back);
+}
+
+void ModalPanel::OnEnabled() {
+    const engine::Time* time = Svc().time;
+    openedFrame_ = time ? time->FrameCount() : 0;
+    Shown();
+    // A mouse or touch player gets no focus frame; keys and pads start on the first control.
+    const engine::EngineConfig* config = Svc().config;
+    const engine::InputDevice device = config ? config->GetBindings().LastDevice() : engine::InputDevice::None;
+    const bool keys = device == engine::InputDevice::Keyboard || device == engine::InputDevice::Gamepad;
+    if (engine::UiSystem* ui = Svc().ui; ui && keys && firstSelected) ui->SetFocus(firstSelected.Get());
+}
+
+void ModalPanel::OnDisabled() { Hidden(); }
+
+void ModalPanel::OnFrame() {
+    const engine::Input* in = Svc().input;
+    const engine::Time* time = Svc().time;
+    if (!in || !BackPressed(*in) || HoldsBack()) return;
+    // The press that opened the panel is not also the one that closes it.
+    if (time && time->FrameCount() == openedFrame_) return;
+    // Of panels open over each other, the one opened last goes first.
+    for (const ModalPanel* other : GetScene().FindBehaviours<ModalPanel>())
+        if (other != this && other->openedFrame_ > openedFrame_) return;
+    Close();
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiText.h"
+
+namespace game {
+
+/// A short message on screen for a few real seconds (prefab "Toast"), used for
+/// writes that failed, so a player on a full disk or a read-only folder learns of it
+/// while the game runs on: the settings panel's saves, best times, and the game's
+/// settings store, which it watches itself (a message when its writes start to fail).
+/// The newest toast of the running scenes is `instance`.
+class Toast : public engine::Behaviour {
+public:
+    static engine::Ref<Toast> instance;
+    static constexpr const char* kStoreFailedText = "Progress not saved: the disk is full or read-only";
+
+    /// Shown while a message is up.
+    engine::Ref<engine::GameObject> box;
+    engine::Ref<engine::UiText> label;
+    /// How long a message stays, real seconds.
+    float showSeconds = 4.0f;
+
+    static void Describe(engine::TypeBuilder& t);
+
+    /// Shows `text` for showSeconds; while a message is up a new one is added below it.
+    void Show(std::string text);
+    bool Showing() const { return showing_; }
+    const std::string& Text() const { return text_; }
+
+    /// Shows `text` on the current toast (and logs it as a warning), or only logs it
+    /// when no scene has one.
+    static void Report(const std::string& text);
+    /// The system's reason in an error line ("... (No space left on device)" →
+    /// "No space left on device"), or the line itself.
+    static std::string ShortReason(const std::string& error);
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnFrame() override;
+
+private:
+    void SetBoxVisible(bool visible);
+
+    bool showing_ = false;
+    double hideAt_ = 0.0;
+    std::string text_;
+    bool storeFailing_ = false;
+};
+
+}  // namespace game

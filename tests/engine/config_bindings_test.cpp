@@ -1,0 +1,224 @@
+// Control bindings: defaults, rebinding rules, prompts, the device used last, the file form.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Bindings.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+using engine::Bindings;
+using engine::Control;
+using engine::Input;
+using engine::InputDevice;
+using engine::Key;
+using engine::PadButton;
+using engine::PointerEvent;
+using Json = nlohmann::json;
+
+TEST(Bindings, DefaultsAreTheDesktopControlsOfTheGame) {
+    const Bindings b;
+    struct Case {
+        Control control;
+        std::vector<Key> keys;
+        std::vector<PadButton> buttons;
+    };
+    const Case cases[] = {
+        {Control::Left, {Key::Left, Key::A}, {PadButton::DpadLeft}},
+        {Control::Right, {Key::Right, Key::D}, {PadButton::DpadRight}},
+        {Control::Jump, {Key::J}, {PadButton::A}},
+        {Control::Dash, {Key::K}, {PadButton::B, PadButton::LeftShoulder, PadButton::RightShoulder}},
+        {Control::Attack, {Key::L}, {PadButton::X}},
+        {Control::Pause, {Key::Escape, Key::P}, {PadButton::Start}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Bindings::ControlName(c.control)));
+        EXPECT_EQ(b.Keys(c.control), c.keys);
+        EXPECT_EQ(b.Buttons(c.control), c.buttons);
+    }
+    EXPECT_TRUE(b.IsDefault());
+}
+
+TEST(Bindings, HeldAndPressedFollowEveryBoundInput) {
+    Bindings b;
+    Input in;
+    in.BeginFrame();
+    in.PadButtonDown(PadButton::RightShoulder);
+    EXPECT_TRUE(b.Pressed(Control::Dash, in));
+    EXPECT_TRUE(b.Held(Control::Dash, in));
+    in.BeginFrame();
+    EXPECT_FALSE(b.Pressed(Control::Dash, in));
+    EXPECT_TRUE(b.Held(Control::Dash, in));
+    in.KeyDown(Key::A);
+    EXPECT_TRUE(b.Pressed(Control::Left, in));
+    EXPECT_FALSE(b.Held(Control::Right, in));
+}
+
+TEST(Bindings, BindingTakesTheInputFromTheControlThatHadIt) {
+    Bindings b;
+    const auto r = b.BindKey(Control::Jump, 0, Key::K);
+    EXPECT_TRUE(r.applied);
+    EXPECT_EQ(r.message, "K moved here from Dash");
+    EXPECT_EQ(b.Keys(Control::Jump), (std::vector<Key>{Key::K}));
+    EXPECT_TRUE(b.Keys(Control::Dash).empty());
+    const auto p = b.BindButton(Control::Attack, 1, PadButton::A);
+    EXPECT_TRUE(p.applied);
+    EXPECT_EQ(b.Buttons(Control::Attack), (std::vector<PadButton>{PadButton::X, PadButton::A}));
+    EXPECT_TRUE(b.Buttons(Control::Jump).empty());
+    EXPECT_FALSE(b.IsDefault());
+    b.ResetToDefaults();
+    EXPECT_TRUE(b.IsDefault());
+}
+
+TEST(Bindings, SlotsReplaceAppendAndMoveWithinAControl) {
+    Bindings b;
+    b.BindKey(Control::Left, 0, Key::H);  // replaces the arrow
+    EXPECT_EQ(b.Keys(Control::Left), (std::vector<Key>{Key::H, Key::A}));
+    b.BindKey(Control::Left, 5, Key::G);  // past the end: appended
+    EXPECT_EQ(b.Keys(Control::Left), (std::vector<Key>{Key::H, Key::A, Key::G}));
+    b.BindKey(Control::Left, 0, Key::A);  // moves, no duplicate
+    EXPECT_EQ(b.Keys(Control::Left), (std::vector<Key>{Key::A, Key::G}));
+    b.BindKey(Control::Left, 9, Key::B);
+    b.BindKey(Control::Left, 9, Key::C);
+    b.BindKey(Control::Left, 9, Key::E);  // full: the last slot takes it
+    EXPECT_EQ(b.Keys(Control::Left).size(), Bindings::kMaxInputs);
+    EXPECT_EQ(b.Keys(Control::Left).back(), Key::E);
+    b.ClearKey(Control::Left, 0);
+    EXPECT_EQ(b.Keys(Control::Left).front(), Key::G);
+    b.ClearKey(Control::Left, 42);  // no such slot: nothing happens
+    EXPECT_EQ(b.Keys(Control::Left).size(), Bindings::kMaxInputs - 1);
+    b.ClearButton(Control::Dash, 1);
+    EXPECT_EQ(b.Buttons(Control::Dash), (std::vector<PadButton>{PadButton::B, PadButton::RightShoulder}));
+}
+
+TEST(Bindings, KeysTheGameReadsItselfAndSystemInputsAreRefused) {
+    struct Case {
+        Control control;
+        Key key;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {Control::Jump, Key::Q, false},     {Control::Attack, Key::Q, false}, {Control::Dash, Key::F, false},
+        {Control::Left, Key::Space, false}, {Control::Jump, Key::W, false},   {Control::Right, Key::Up, false},
+        {Control::Pause, Key::F11, false},  {Control::Jump, Key::Escape, false}, {Control::Pause, Key::Escape, true},
+        {Control::Jump, Key::Down, true},   {Control::Attack, Key::Enter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Bindings::ControlName(c.control)) + " <- " + std::string(Input::KeyName(c.key)));
+        Bindings b;
+        const auto r = b.BindKey(c.control, 0, c.key);
+        EXPECT_EQ(r.applied, c.allowed);
+        if (!c.allowed) {
+            EXPECT_FALSE(r.message.empty());
+            EXPECT_TRUE(b.IsDefault()) << "a refusal changes nothing";
+        }
+    }
+    Bindings b;
+    EXPECT_FALSE(b.BindButton(Control::Jump, 0, PadButton::Guide).applied);
+    EXPECT_FALSE(b.BindButton(Control::Pause, 0, PadButton::Back).applied);
+    EXPECT_TRUE(b.BindButton(Control::Jump, 0, PadButton::Y).applied);
+}
+
+TEST(Bindings, DescribeNamesTheInputsOfTheDevice) {
+    Bindings b;
+    EXPECT_EQ(b.Describe(Control::Jump, InputDevice::Keyboard), "J");
+    EXPECT_EQ(b.Describe(Control::Jump, InputDevice::None), "J") << "no device yet reads as the keyboard";
+    EXPECT_EQ(b.Describe(Control::Left, InputDevice::Keyboard), "\xE2\x86\x90 / A");
+    EXPECT_EQ(b.Describe(Control::Dash, InputDevice::Gamepad), "B / LB / RB");
+    EXPECT_EQ(b.Describe(Control::Right, InputDevice::Gamepad), "D-pad \xE2\x86\x92 / stick");
+    EXPECT_EQ(b.Describe(Control::Pause, InputDevice::Keyboard), "Esc / P");
+    EXPECT_EQ(b.Describe(Control::Attack, InputDevice::Touch), "on-screen Attack");
+    b.ClearKey(Control::Jump, 0);
+    EXPECT_EQ(b.Describe(Control::Jump, InputDevice::Keyboard), "unbound");
+}
+
+TEST(Bindings, TheLastDeviceFollowsTheLatestInput) {
+    Bindings b;
+    Input in;
+    auto frame = [&](auto events) {
+        in.BeginFrame();
+        events(in);
+        b.Observe(in);
+        return b.LastDevice();
+    };
+    EXPECT_EQ(frame([](Input&) {}), InputDevice::None);
+    EXPECT_EQ(frame([](Input& i) { i.KeyDown(Key::Z); }), InputDevice::Keyboard);
+    EXPECT_EQ(frame([](Input&) {}), InputDevice::Keyboard) << "a quiet frame changes nothing";
+    EXPECT_EQ(frame([](Input& i) { i.PadButtonDown(PadButton::A); }), InputDevice::Gamepad);
+    EXPECT_EQ(frame([](Input& i) { i.KeyUp(Key::Z); }), InputDevice::Gamepad) << "letting go is no use";
+    EXPECT_EQ(frame([](Input& i) { i.KeyDown(Key::Left); }), InputDevice::Keyboard);
+    EXPECT_EQ(frame([](Input& i) { i.SetPadStick({0.3f, 0.0f}); }), InputDevice::Keyboard) << "a resting stick";
+    EXPECT_EQ(frame([](Input& i) { i.SetPadStick({0.0f, -0.9f}); }), InputDevice::Gamepad);
+    EXPECT_EQ(frame([](Input& i) {
+                  i.SetPadStick({0.0f, 0.0f});
+                  i.Pointer({PointerEvent::Kind::Move, 0, {10.0f, 10.0f}});
+              }),
+              InputDevice::Gamepad)
+        << "the mouse moving over the window is no use";
+    EXPECT_EQ(frame([](Input& i) {
+                  i.KeyDown(Key::M);
+                  i.Pointer({PointerEvent::Kind::Down, 3, {10.0f, 10.0f}});
+              }),
+              InputDevice::Touch);
+}
+
+TEST(Bindings, TheFileFormRoundTrips) {
+    Bindings b;
+    b.BindKey(Control::Attack, 1, Key::Num1);
+    b.BindButton(Control::Pause, 0, PadButton::Y);
+    const Json j = b.ToJson();
+    EXPECT_EQ(j["Attack"]["keys"], Json::array({"L", "1"}));
+    EXPECT_EQ(j["Pause"]["pad"], Json::array({"Y"}));
+    EXPECT_EQ(j["Dash"]["pad"], Json::array({"B", "LeftShoulder", "RightShoulder"}));
+    Bindings read;
+    std::vector<std::string> problems;
+    read.FromJson(j, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(read.Keys(Control::Attack), b.Keys(Control::Attack));
+    EXPECT_EQ(read.Buttons(Control::Pause), b.Buttons(Control::Pause));
+}
+
+TEST(Bindings, BadEntriesOfAFileKeepTheirDefaultsAndAreNamed) {
+    struct Case {
+        const char* json;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"Jump": {"keys": ["Nope"]}})", "bindings.Jump.keys: unknown name \"Nope\""},
+        {R"({"Jump": {"keys": "J"}})", "bindings.Jump.keys: expected a list of names"},
+        {R"({"Jump": {"keys": ["Q"]}})", "bindings.Jump.keys: Q always attacks; it cannot be bound"},
+        {R"({"Jump": {"pad": ["Guide"]}})", "bindings.Jump.pad: the Guide button belongs to the system"},
+        {R"({"Jump": {"keys": ["J", "J"]}})", "bindings.Jump.keys: \"J\" twice"},
+        {R"({"Jump": {"keys": ["1", "2", "3", "4", "5"]}})", "bindings.Jump.keys: at most 4 entries"},
+        {R"({"Jump": {"keys": [7]}})", "bindings.Jump.keys: expected a name, got 7"},
+        {R"({"Fly": {"keys": ["J"]}})", "bindings.Fly: unknown control"},
+        {R"({"Jump": 3})", "bindings.Jump: expected an object with \"keys\" and \"pad\""},
+        {R"([1])", "bindings: expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Bindings b;
+        std::vector<std::string> problems;
+        b.FromJson(Json::parse(c.json), problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], c.problem);
+        EXPECT_EQ(b.Keys(Control::Jump), (std::vector<Key>{Key::J}));
+    }
+}
+
+TEST(Bindings, AnInputListedUnderTwoControlsStaysWithTheFirst) {
+    Bindings b;
+    std::vector<std::string> problems;
+    b.FromJson(Json::parse(R"({"Jump": {"keys": ["K"]}, "Dash": {"keys": ["K", "X"], "pad": ["A"]}})"), problems);
+    EXPECT_EQ(b.Keys(Control::Jump), (std::vector<Key>{Key::K}));
+    EXPECT_EQ(b.Keys(Control::Dash), (std::vector<Key>{Key::X}));
+    EXPECT_TRUE(b.Buttons(Control::Dash).empty());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "bindings: key K is bound to Jump and Dash; kept for Jump");
+    EXPECT_EQ(problems[1], "bindings: pad button A is bound to Jump and Dash; kept for Jump");
+}
+
+}  // namespace
