@@ -27,8 +27,8 @@ constexpr const char* kDepths[] = {"far", "mid", "near"};
 constexpr float kDepthSpeed[] = {0.004f, 0.015f, 0.035f};
 constexpr float kCloudSpeed = 0.008f;
 // Behind pictures that are mostly see-through, so their dark shapes still show.
-constexpr engine::Color kSky{0.431f, 0.659f, 0.800f, 1.0f};     // sky #6ea8cc
-constexpr engine::Color kShade{0.227f, 0.220f, 0.267f, 1.0f};   // #3a3844
+constexpr engine::Color kSky{0.431f, 0.659f, 0.800f, 1.0f};    // sky #6ea8cc
+constexpr engine::Color kShade{0.227f, 0.220f, 0.267f, 1.0f};  // #3a3844
 
 struct Layer {
     const GalleryCatalog::BackgroundEntry* entry;
@@ -36,8 +36,7 @@ struct Layer {
 };
 
 // A repeating picture over `rect` (view pixels): `repeats` copies across, drifting.
-void Strip(GalleryPageBuilder& page, const Layer& layer, const SDL_FRect& rect, float repeats, float speed,
-           int order) {
+void Strip(GalleryPageBuilder& page, const Layer& layer, const SDL_FRect& rect, float repeats, float speed, int order) {
     engine::GameObject& object = page.NewObject(layer.entry->name);
     object.GetTransform().SetPosition(page.ToWorld({rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f}));
     auto& sprite = object.AddBehaviour<engine::SpriteRenderer>();
@@ -63,12 +62,11 @@ std::string Percent(float widthsPerSecond) {
     return buf;
 }
 
-void AddSetting(GalleryBook& book, const std::string& setting, const std::vector<Layer>& layers,
-                const Layer* clouds) {
+void AddSetting(GalleryBook& book, const std::string& setting, const std::vector<Layer>& layers, const Layer* clouds) {
     std::string title = setting;
     if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    GalleryPageBuilder page = book.AddPage("Backgrounds — " + title,
-                                           "parallax layers, far to near, drifting as the camera would pass", 1.0f);
+    GalleryPageBuilder page =
+        book.AddPage("Backgrounds — " + title, "parallax layers, far to near, drifting as the camera would pass", 1.0f);
     const float top = style::kBandHeight + 16.0f;
     const SDL_FRect view{style::kMargin, top, 960.0f, 540.0f};
     page.Fill({view.x - 2.0f, view.y - 2.0f, view.w + 4.0f, view.h + 4.0f}, style::kCard);
@@ -78,8 +76,8 @@ void AddSetting(GalleryBook& book, const std::string& setting, const std::vector
         Strip(page, layers[i], view, 1.0f, kDepthSpeed[std::min<std::size_t>(i, 2)], order += 2);
         // Clouds drift between the sky and the hills.
         if (i == 0 && clouds) {
-            const float h = static_cast<float>(clouds->image->Height()) * view.w /
-                            static_cast<float>(clouds->image->Width());
+            const float h =
+                static_cast<float>(clouds->image->Height()) * view.w / static_cast<float>(clouds->image->Width());
             Strip(page, *clouds, {view.x, view.y + 16.0f, view.w, h}, 1.0f, kCloudSpeed, order + 1);
         }
         if (!speeds.empty()) speeds += ", ";
@@ -112,8 +110,8 @@ void AddLoosePictures(GalleryBook& book, const std::vector<Layer>& loose) {
         const float h = static_cast<float>(layer.image->Height()) * zoom;
         const float needed = h + 10.0f + style::kLabelLine + 20.0f;
         if (y + needed > style::kViewHeight || pages.empty()) {
-            pages.push_back(book.AddPage("Backgrounds — sky and water",
-                                         "repeating pictures that scroll on their own, 1.5x", 1.0f));
+            pages.push_back(
+                book.AddPage("Backgrounds — sky and water", "repeating pictures that scroll on their own, 1.5x", 1.0f));
             y = top;
         }
         GalleryPageBuilder& page = pages.back();
@@ -135,7 +133,8 @@ void GalleryBackgrounds::AddPages(GalleryBook& book, const GalleryCatalog& catal
     for (const auto& e : catalog.Backgrounds()) {
         const auto cut = e.name.rfind('_');
         const std::string depth = cut == std::string::npos ? "" : e.name.substr(cut + 1);
-        const bool layered = std::any_of(std::begin(kDepths), std::end(kDepths), [&](const char* d) { return depth == d; });
+        const bool layered =
+            std::any_of(std::begin(kDepths), std::end(kDepths), [&](const char* d) { return depth == d; });
         if (!layered) {
             if (Layer l = load(e); l.image) loose.push_back(l);
             continue;

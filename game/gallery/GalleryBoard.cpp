@@ -70,8 +70,7 @@ void GalleryBoard::ShowPage(int index) {
     if (cam) cam->SetOrthographicSize(kUnitZoomHalfHeight / page.zoom);
     if (engine::UiText* t = title.Get()) t->SetText(page.title);
     if (engine::UiText* t = subtitle.Get()) t->SetText(page.subtitle);
-    if (engine::UiText* t = counter.Get())
-        t->SetText(std::to_string(index + 1) + " / " + std::to_string(count));
+    if (engine::UiText* t = counter.Get()) t->SetText(std::to_string(index + 1) + " / " + std::to_string(count));
 }
 
 void GalleryBoard::OnFrame() {

@@ -24,9 +24,8 @@ bool ReadNames(const nlohmann::json& list, const std::string& where, std::vector
         }
         out.push_back(n.get<std::string>());
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        return GalleryCatalog::NaturalLess(a, b);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return GalleryCatalog::NaturalLess(a, b); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }

@@ -19,9 +19,8 @@ constexpr const char* kSkinNames[] = {"Ember", "Frost", "Verdant"};
 }  // namespace
 
 void GalleryCover::AddPage(GalleryBook& book, engine::AssetLibrary& assets) {
-    GalleryPageBuilder page = book.AddPage("Emberleap — art gallery",
-                                           "every sprite, animation and effect of the game, as tools/artgen draws them",
-                                           1.0f);
+    GalleryPageBuilder page = book.AddPage(
+        "Emberleap — art gallery", "every sprite, animation and effect of the game, as tools/artgen draws them", 1.0f);
     float y = style::kBandHeight + 20.0f;
     if (const engine::Sprite* logo = assets.GetSprite("title/logo")) {
         const float x = (style::kViewWidth - static_cast<float>(logo->w)) * 0.5f;
@@ -68,9 +67,10 @@ void GalleryCover::AddPage(GalleryBook& book, engine::AssetLibrary& assets) {
                    {x, textTop + style::kNameLine, iconCard, style::kLabelLine}, style::kInfoSize, style::kInfo);
     }
     y += cardH + 24.0f;
-    page.Label("heroes · enemies · hazards · level objects · terrain · backgrounds · particles · effects · "
-               "interface · cutscene",
-               {0.0f, y, style::kViewWidth, style::kNameLine}, 14, style::kLabel);
+    page.Label(
+        "heroes · enemies · hazards · level objects · terrain · backgrounds · particles · effects · "
+        "interface · cutscene",
+        {0.0f, y, style::kViewWidth, style::kNameLine}, 14, style::kLabel);
     page.Label("Left / Right arrow keys, the pad's d-pad or the arrows at the top turn the pages",
                {0.0f, y + 24.0f, style::kViewWidth, style::kLabelLine}, style::kInfoSize, style::kInfo);
 }

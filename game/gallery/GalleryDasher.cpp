@@ -27,7 +27,8 @@ void GalleryDasher::Drop() {
     const glm::vec3 p = GetTransform().Position();
     // Under the dasher's parent, so the trail hides with its page.
     engine::Transform* parent = GetTransform().Parent();
-    engine::GameObject* ghost = GetScene().Instantiate(trail, {p.x, p.y + trailHeight, p.z}, glm::quat(1, 0, 0, 0), parent);
+    engine::GameObject* ghost =
+        GetScene().Instantiate(trail, {p.x, p.y + trailHeight, p.z}, glm::quat(1, 0, 0, 0), parent);
     if (ghost) GetScene().Destroy(*ghost, trailLife);
 }
 

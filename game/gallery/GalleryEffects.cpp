@@ -75,9 +75,9 @@ void GalleryEffects::AddPages(GalleryBook& book, const std::string& title, const
             if (e.room == GalleryEffect::Room::Page)
                 cards.push_back({area.width, area.height, true});
             else
-                cards.push_back({e.room == GalleryEffect::Room::Wide ? 2.0f * grid.ColumnWidth() + style::kGap
-                                                                    : grid.ColumnWidth(),
-                                 cellH, false});
+                cards.push_back(
+                    {e.room == GalleryEffect::Room::Wide ? 2.0f * grid.ColumnWidth() + style::kGap : grid.ColumnWidth(),
+                     cellH, false});
         }
         const auto packed = grid.Pack(cards);
         for (std::size_t k = 0; k < members.size(); ++k) {

@@ -43,8 +43,7 @@ std::shared_ptr<engine::AnimatorGraph> LoopGraph(const engine::Clip& clip) {
 }
 }  // namespace
 
-GalleryPageBuilder::GalleryPageBuilder(engine::Scene& scene, engine::Transform& parent, GalleryPage& page,
-                                       int number)
+GalleryPageBuilder::GalleryPageBuilder(engine::Scene& scene, engine::Transform& parent, GalleryPage& page, int number)
     : scene_(scene), page_(page) {
     engine::GameObject& root = scene_.CreateObject("Page-" + std::to_string(number), &parent);
     // Built while hidden: nothing of it runs until the page is shown.
@@ -101,8 +100,8 @@ engine::SpriteRenderer& GalleryPageBuilder::Sprite(const engine::Sprite& sprite,
     return PlaceSprite(sprite, topLeft, artZoom, layer, order);
 }
 
-engine::SpriteRenderer& GalleryPageBuilder::PlaceSprite(const engine::Sprite& sprite, glm::vec2 topLeft,
-                                                        float artZoom, const std::string& layer, int order) {
+engine::SpriteRenderer& GalleryPageBuilder::PlaceSprite(const engine::Sprite& sprite, glm::vec2 topLeft, float artZoom,
+                                                        const std::string& layer, int order) {
     // The pivot goes where the art's top-left corner lands on a whole pixel.
     const glm::vec2 size{static_cast<float>(sprite.w) * artZoom, static_cast<float>(sprite.h) * artZoom};
     const glm::vec2 corner{std::round(topLeft.x), std::round(topLeft.y)};

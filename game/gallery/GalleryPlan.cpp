@@ -22,9 +22,8 @@ namespace game {
 
 namespace {
 
-const std::vector<std::string> kPoses = {"idle",   "walk",    "run",     "fly",    "jump",  "fall",
-                                         "land",   "wallslide", "dash", "attack1", "attack2", "attack",
-                                         "hurt",   "death",   "explode"};
+const std::vector<std::string> kPoses = {"idle", "walk",    "run",     "fly",    "jump", "fall",  "land",   "wallslide",
+                                         "dash", "attack1", "attack2", "attack", "hurt", "death", "explode"};
 
 std::vector<std::string> Tokens(const std::string& name) {
     std::vector<std::string> out;
@@ -105,7 +104,8 @@ public:
         const engine::Atlas* a = entry ? assets_.GetAtlas(atlas) : nullptr;
         if (!a) return out;
         for (const std::string& n : entry->sprites)
-            if (const engine::Sprite* s = a->FindSprite(n); s && s->w >= minWidth && !placedSprites_.count(s->FullName())) {
+            if (const engine::Sprite* s = a->FindSprite(n);
+                s && s->w >= minWidth && !placedSprites_.count(s->FullName())) {
                 out.push_back(s);
                 placedSprites_.insert(s->FullName());
             }
@@ -139,7 +139,8 @@ std::string SkinTitle(const std::string& atlas) {
 }
 
 void AddSection(GalleryBook& book, const std::string& title, const std::string& subtitle,
-                const std::vector<const engine::Sprite*>& sprites, float zoom, const GallerySheetOptions& options = {}) {
+                const std::vector<const engine::Sprite*>& sprites, float zoom,
+                const GallerySheetOptions& options = {}) {
     if (!sprites.empty()) GallerySheets::AddSprites(book, title, subtitle, sprites, zoom, options);
 }
 
@@ -197,8 +198,8 @@ void GalleryPlan::Build(GalleryBook& book, const GalleryCatalog& catalog, const 
         if (a.name.rfind("hero_", 0) == 0) heroes.push_back(a.name);
     for (const std::string& hero : heroes)
         AddSection(book, "Hero · " + SkinTitle(hero) + " — every pose",
-                   hero + ": lit cell = frame on screen, red mark = a clip event's frame", pick.Clips(hero, {}, 3.0f, true),
-                   4.0f);
+                   hero + ": lit cell = frame on screen, red mark = a clip event's frame",
+                   pick.Clips(hero, {}, 3.0f, true), 4.0f);
     for (const std::string& hero : heroes)
         AddSection(book, "Hero · " + SkinTitle(hero) + " — every frame", hero + " at 2x, the game's scale",
                    pick.Sprites(hero, {}, true), 2.0f);
@@ -214,7 +215,8 @@ void GalleryPlan::Build(GalleryBook& book, const GalleryCatalog& catalog, const 
     const std::vector<std::string> hazards = {"saw", "spikes", "flingpad", "wind"};
     AddSection(book, "Hazards — animations", "objects: saws, pulsing spikes, fling pads and wind",
                pick.Clips("objects", hazards, 3.0f, false), 4.0f);
-    AddSection(book, "Hazards — every frame", "objects at 2x, the game's scale", pick.Sprites("objects", hazards, false), 2.0f);
+    AddSection(book, "Hazards — every frame", "objects at 2x, the game's scale",
+               pick.Sprites("objects", hazards, false), 2.0f);
     {
         std::vector<GalleryClipItem> clips = pick.Clips("objects", hazards, 2.0f, false, false);
         for (const GalleryClipItem& c : pick.Clips("tiles", {}, 2.0f, false)) clips.push_back(c);
@@ -227,12 +229,14 @@ void GalleryPlan::Build(GalleryBook& book, const GalleryCatalog& catalog, const 
                pick.Sprites("objects", hazards, false, false), 2.0f);
 
     GalleryTerrain::AddPage(book, assets);
-    AddSection(book, "Tiles — every sprite", "tiles at 2x: <kind>_<mask> (up 1, right 2, down 4, left 8), inner corners, decorations",
+    AddSection(book, "Tiles — every sprite",
+               "tiles at 2x: <kind>_<mask> (up 1, right 2, down 4, left 8), inner corners, decorations",
                pick.Sprites("tiles", {"ground", "stone", "platform", "deco"}, false), 2.0f, TileSheet(assets));
 
     GalleryBackgrounds::AddPages(book, catalog, assets);
 
-    AddSection(book, "Particles — animations", "particles: flip-book clips", pick.Clips("particles", {}, 3.0f, false), 4.0f);
+    AddSection(book, "Particles — animations", "particles: flip-book clips", pick.Clips("particles", {}, 3.0f, false),
+               4.0f);
     AddSection(book, "Particles — every sprite", "particles at 3x (the game draws them at 2x)",
                pick.Sprites("particles", {}, false), 3.0f);
 
@@ -271,7 +275,8 @@ void GalleryPlan::Build(GalleryBook& book, const GalleryCatalog& catalog, const 
 
     // Whatever the themed pages did not take.
     for (const auto& atlas : catalog.Atlases()) {
-        AddSection(book, "More art — " + atlas.name + " animations", atlas.name, pick.Clips(atlas.name, {}, 2.0f, false));
+        AddSection(book, "More art — " + atlas.name + " animations", atlas.name,
+                   pick.Clips(atlas.name, {}, 2.0f, false));
         AddSection(book, "More art — " + atlas.name, atlas.name + " at 2x", pick.Sprites(atlas.name, {}, false), 2.0f);
     }
 }

@@ -116,7 +116,9 @@ std::string Summary(const Json& effect) {
     if (sprite.empty()) sprite = "squares";
     char life[32];
     std::snprintf(life, sizeof life, "%.2g s", static_cast<double>(effect.value("lifetime", 1.0f)));
-    const std::string amount = count > 0 ? std::to_string(count) + " " : effect.value("looping", false) ? "stream of " : "";
+    const std::string amount = count > 0                        ? std::to_string(count) + " "
+                               : effect.value("looping", false) ? "stream of "
+                                                                : "";
     return amount + sprite + ", living " + life;
 }
 
@@ -205,7 +207,8 @@ GalleryPrefabEffects::Result GalleryPrefabEffects::Find(engine::Scene& scene, en
         }
         for (const ParticleObject& p : contents.particles)
             for (const Json& e : EffectsOf(p.object))
-                if (e.contains("sprite") && e["sprite"].is_string()) result.sprites.insert(e["sprite"].get<std::string>());
+                if (e.contains("sprite") && e["sprite"].is_string())
+                    result.sprites.insert(e["sprite"].get<std::string>());
         const bool whole = std::all_of(contents.types.begin(), contents.types.end(), IsDrawingType);
         if (whole) {
             std::string unknown;
@@ -255,7 +258,8 @@ GalleryPrefabEffects::Result GalleryPrefabEffects::Find(engine::Scene& scene, en
         const std::string text = root.dump();
         const std::string source = engine::AssetRoots::PrefabFile(name) + " (its particle effects)";
         GalleryEffect effect;
-        effect.name = name + (parts.size() == 1 ? " · " + *parts.begin() : " · " + std::to_string(parts.size()) + " effects");
+        effect.name =
+            name + (parts.size() == 1 ? " · " + *parts.begin() : " · " + std::to_string(parts.size()) + " effects");
         effect.description = "in the prefab: " + Summary(effects.front());
         effect.anchor = AnchorOf(effects);
         effect.interval = IntervalOf(effects);

@@ -54,7 +54,8 @@ public:
             root.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
             int i = 0;
             for (const Emitter& e : emitters) {
-                engine::GameObject& o = scene_.CreateConstructing(name + "-" + std::to_string(++i), &root.GetTransform());
+                engine::GameObject& o =
+                    scene_.CreateConstructing(name + "-" + std::to_string(++i), &root.GetTransform());
                 o.GetTransform().SetLocalPosition({e.offset.x, e.offset.y, 0.0f});
                 auto& p = o.AddBehaviour<engine::ParticleEffect>();
                 p.sprite.name = "particles/" + e.sprite;
@@ -116,7 +117,7 @@ private:
 }  // namespace
 
 std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engine::AssetLibrary& assets,
-                                                     const std::set<std::string>& used, engine::Prefab trail) {
+                                                      const std::set<std::string>& used, engine::Prefab trail) {
     // The maker outlives this call inside the spawners.
     auto maker = std::make_shared<SampleMaker>(scene, assets);
     std::vector<GalleryEffect> out;
@@ -139,20 +140,21 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         std::vector<Emitter> confetti;
         for (const char* colour : {"red", "orange", "yellow", "green", "blue", "purple", "white"})
             for (const bool edge : {false, true}) {
-            Emitter e{std::string("confetti_") + colour + (edge ? "_edge" : "")};
-            e.burst = edge ? 3 : 5;
-            e.lifetime = 1.5f;
-            e.speedMin = 3.5f;
-            e.speedMax = 6.0f;
-            e.spread = 70.0f;
-            e.gravity = 6.0f;
-            e.radius = 0.2f;
-            e.end = {1.0f, 1.0f, 1.0f, 0.2f};
-            e.startSize = edge ? 0.16f : 0.22f;
-            e.endSize = edge ? 0.12f : 0.18f;
-            confetti.push_back(e);
+                Emitter e{std::string("confetti_") + colour + (edge ? "_edge" : "")};
+                e.burst = edge ? 3 : 5;
+                e.lifetime = 1.5f;
+                e.speedMin = 3.5f;
+                e.speedMax = 6.0f;
+                e.spread = 70.0f;
+                e.gravity = 6.0f;
+                e.radius = 0.2f;
+                e.end = {1.0f, 1.0f, 1.0f, 0.2f};
+                e.startSize = edge ? 0.16f : 0.22f;
+                e.endSize = edge ? 0.12f : 0.18f;
+                confetti.push_back(e);
             }
-        add({"confetti", "level clear: seven colours tumbling", Anchor::Floor, 2.5f, GalleryEffect::Room::Stage, {}}, confetti);
+        add({"confetti", "level clear: seven colours tumbling", Anchor::Floor, 2.5f, GalleryEffect::Room::Stage, {}},
+            confetti);
     }
     {
         Emitter e{"spark_0"};
@@ -166,7 +168,13 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         e.end = Hex(0xdc4a3500);
         e.startSize = 0.3f;
         e.endSize = 0.06f;
-        add({"sparks", "blade hits: hot sparks thrown and falling", Anchor::Middle, 1.5f, GalleryEffect::Room::Stage, {}}, {e});
+        add({"sparks",
+             "blade hits: hot sparks thrown and falling",
+             Anchor::Middle,
+             1.5f,
+             GalleryEffect::Room::Stage,
+             {}},
+            {e});
     }
     {
         Emitter ring{"burst_2"};
@@ -206,7 +214,8 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
             e.offset = {0.0f, 0.15f};
             dust.push_back(e);
         }
-        add({"dust", "hard landing: puffs rolling out both ways", Anchor::Floor, 1.5f, GalleryEffect::Room::Stage, {}}, dust);
+        add({"dust", "hard landing: puffs rolling out both ways", Anchor::Floor, 1.5f, GalleryEffect::Room::Stage, {}},
+            dust);
     }
     {
         Emitter e{"ember"};
@@ -223,7 +232,8 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         e.end = Hex(0xa8283a00);
         e.startSize = 0.16f;
         e.endSize = 0.05f;
-        add({"embers", "torch and hearth embers rising (runs on)", Anchor::Floor, 0.0f, GalleryEffect::Room::Stage, {}}, {e});
+        add({"embers", "torch and hearth embers rising (runs on)", Anchor::Floor, 0.0f, GalleryEffect::Room::Stage, {}},
+            {e});
     }
     {
         Emitter e{"smoke_1"};
@@ -239,7 +249,13 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         e.end = Hex(0x87839100);
         e.startSize = 0.5f;
         e.endSize = 1.1f;
-        add({"smoke", "smouldering wreck, smoke drifting up (runs on)", Anchor::Floor, 0.0f, GalleryEffect::Room::Stage, {}}, {e});
+        add({"smoke",
+             "smouldering wreck, smoke drifting up (runs on)",
+             Anchor::Floor,
+             0.0f,
+             GalleryEffect::Room::Stage,
+             {}},
+            {e});
     }
     {
         Emitter e{"heal_0"};
@@ -304,7 +320,13 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         e.end = Hex(0xffffff00);
         e.startSize = 0.25f;
         e.endSize = 0.22f;
-        add({"leaves", "forest canopy: leaves drifting down (runs on)", Anchor::Top, 0.0f, GalleryEffect::Room::Stage, {}}, {e});
+        add({"leaves",
+             "forest canopy: leaves drifting down (runs on)",
+             Anchor::Top,
+             0.0f,
+             GalleryEffect::Room::Stage,
+             {}},
+            {e});
     }
     {
         Emitter e{"drop"};
@@ -322,12 +344,13 @@ std::vector<GalleryEffect> GallerySampleEffects::Make(engine::Scene& scene, engi
         e.end = Hex(0x6ea8cc66);
         e.startSize = 0.2f;
         e.endSize = 0.2f;
-        add({"drips", "cave ceiling: water dripping (runs on)", Anchor::Top, 0.0f, GalleryEffect::Room::Stage, {}}, {e});
+        add({"drips", "cave ceiling: water dripping (runs on)", Anchor::Top, 0.0f, GalleryEffect::Room::Stage, {}},
+            {e});
     }
     if (trail) {
         GalleryEffectStage::Spawner dash = maker->Dash(trail);
-        out.push_back({"after-image", "dash: " + trail->Name() + " prefab dropped along the way", Anchor::Floor,
-                       1.5f, GalleryEffect::Room::Stage, [maker, dash](engine::Transform& stage) { return dash(stage); }});
+        out.push_back({"after-image", "dash: " + trail->Name() + " prefab dropped along the way", Anchor::Floor, 1.5f,
+                       GalleryEffect::Room::Stage, [maker, dash](engine::Transform& stage) { return dash(stage); }});
     }
     return out;
 }

@@ -56,7 +56,8 @@ int ColumnsFor(const std::vector<GalleryGrid::Card>& cards) {
         if (!placed.empty()) {
             int used = 0;
             for (std::size_t i = 0; i < cards.size(); ++i)
-                if (placed[i].page == placed.back().page && placed[i].y == placed.back().y) used += grid.Span(cards[i].width);
+                if (placed[i].page == placed.back().page && placed[i].y == placed.back().y)
+                    used += grid.Span(cards[i].width);
             score.emptyInLastRow = columns - used;
         }
         if (columns == 1 || score < best) best = score;
@@ -120,8 +121,9 @@ void GallerySheets::AddSprites(GalleryBook& book, const std::string& title, cons
     std::vector<GalleryArtBox> boxes;
     std::vector<GalleryGrid::Card> cards;
     for (const engine::Sprite* s : sprites) {
-        boxes.push_back(options.trim ? GalleryArtBox::Of(families[s->atlas->Name() + "/" + FamilyOf(s->name)])
-                                     : GalleryArtBox{{0.0f, 0.0f}, {static_cast<float>(s->w), static_cast<float>(s->h)}});
+        boxes.push_back(options.trim
+                            ? GalleryArtBox::Of(families[s->atlas->Name() + "/" + FamilyOf(s->name)])
+                            : GalleryArtBox{{0.0f, 0.0f}, {static_cast<float>(s->w), static_cast<float>(s->h)}});
         const glm::vec2 art = boxes.back().Size() * artZoom;
         const float label = book.TextWidth(SpriteLabel(*s), style::kLabelSize);
         cards.push_back({std::max(art.x, label) + 2.0f * style::kPadding,
@@ -156,10 +158,10 @@ void GallerySheets::AddClips(GalleryBook& book, const std::string& title, const 
         std::vector<GalleryGrid::Card> cards;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const engine::Clip* c = clips[i].clip;
-            const float w = std::max({boxes[i].Size().x * clips[i].zoom, book.TextWidth(c->name, style::kNameSize, true),
-                                      book.TextWidth(ClipInfo(*c), style::kInfoSize),
-                                      book.TextWidth(ClipEvents(*c), style::kInfoSize),
-                                      static_cast<float>(c->frames.size()) * 10.0f});
+            const float w = std::max(
+                {boxes[i].Size().x * clips[i].zoom, book.TextWidth(c->name, style::kNameSize, true),
+                 book.TextWidth(ClipInfo(*c), style::kInfoSize), book.TextWidth(ClipEvents(*c), style::kInfoSize),
+                 static_cast<float>(c->frames.size()) * 10.0f});
             const float h = boxes[i].Size().y * clips[i].zoom + 2.0f * style::kPadding + 8.0f + style::kNameLine +
                             style::kLabelLine + 6.0f + kStripHeight + 6.0f + style::kLabelLine;
             cards.push_back({w + 2.0f * style::kPadding, h, clips[i].newRow});
@@ -167,7 +169,8 @@ void GallerySheets::AddClips(GalleryBook& book, const std::string& title, const 
         return cards;
     };
     // One zoom for all: grown while the cards still fit the same number of pages.
-    const bool even = std::all_of(items.begin(), items.end(), [&](const GalleryClipItem& i) { return i.zoom == items.front().zoom; });
+    const bool even =
+        std::all_of(items.begin(), items.end(), [&](const GalleryClipItem& i) { return i.zoom == items.front().zoom; });
     std::vector<GalleryClipItem> clips = items;
     std::vector<GalleryGrid::Card> cards = cardsAt(clips);
     int columns = ColumnsFor(cards);
@@ -233,7 +236,8 @@ void GallerySheets::AddUiSprites(GalleryBook& book, const std::string& title, co
         const glm::vec2 size = UiShowSize(*s);
         std::string label = s->name;
         if (s->HasBorder())
-            label += " · 9-slice " + std::to_string(static_cast<int>(size.x)) + "×" + std::to_string(static_cast<int>(size.y));
+            label += " · 9-slice " + std::to_string(static_cast<int>(size.x)) + "×" +
+                     std::to_string(static_cast<int>(size.y));
         const float text = book.TextWidth(label, style::kLabelSize);
         cards.push_back({std::max(size.x, text) + 2.0f * style::kPadding,
                          size.y + 2.0f * style::kPadding + 4.0f + style::kLabelLine, false});
@@ -252,8 +256,8 @@ void GallerySheets::AddUiSprites(GalleryBook& book, const std::string& title, co
         const float labelTop = cell.y + cell.height - style::kPadding - style::kLabelLine;
         const glm::vec2 size = UiShowSize(s);
         const float midY = (cell.y + style::kPadding + labelTop - 4.0f) * 0.5f;
-        const SDL_FRect rect{std::round(cell.x + (cell.width - size.x) * 0.5f), std::round(midY - size.y * 0.5f), size.x,
-                             size.y};
+        const SDL_FRect rect{std::round(cell.x + (cell.width - size.x) * 0.5f), std::round(midY - size.y * 0.5f),
+                             size.x, size.y};
         page.UiPicture(s, rect);
         if (s.name.rfind("button", 0) == 0) {
             engine::UiText& caption = page.Label("Play", {rect.x, rect.y + (rect.h - 30.0f) * 0.5f, rect.w, 30.0f}, 24,

@@ -30,14 +30,14 @@ struct Decoration {
 
 // Standing on the surfaces and hanging under the overhangs of Rows().
 constexpr Decoration kDecorations[] = {
-    {"deco_sign", 2, 8, false},          {"deco_grass_0", 3, 8, false},      {"deco_mushroom_0", 5, 8, false},
-    {"deco_fence", 6, 8, false},         {"deco_grass_1", 7, 8, false},      {"deco_rock_0", 9, 8, false},
-    {"deco_grass_2", 4, 6, false},       {"deco_grass_0", 3, 2, false},      {"deco_mushroom_1", 8, 3, false},
-    {"deco_rock_1", 10, 3, false},       {"deco_grass_1", 11, 3, false},     {"deco_vine", 8, 4, true},
-    {"deco_vine", 11, 4, true},          {"deco_rock_0", 12, 1, false},      {"deco_skull", 14, 8, false},
-    {"deco_crystal_0", 16, 8, false},    {"deco_crystal_1", 17, 8, false},   {"deco_rock_1", 18, 8, false},
-    {"deco_crystal_1", 15, 6, false},    {"deco_stalactite_1", 16, 5, true}, {"deco_stalactite_0", 18, 5, true},
-    {"deco_crystal_0", 18, 2, false},    {"deco_skull", 19, 8, false},
+    {"deco_sign", 2, 8, false},       {"deco_grass_0", 3, 8, false},      {"deco_mushroom_0", 5, 8, false},
+    {"deco_fence", 6, 8, false},      {"deco_grass_1", 7, 8, false},      {"deco_rock_0", 9, 8, false},
+    {"deco_grass_2", 4, 6, false},    {"deco_grass_0", 3, 2, false},      {"deco_mushroom_1", 8, 3, false},
+    {"deco_rock_1", 10, 3, false},    {"deco_grass_1", 11, 3, false},     {"deco_vine", 8, 4, true},
+    {"deco_vine", 11, 4, true},       {"deco_rock_0", 12, 1, false},      {"deco_skull", 14, 8, false},
+    {"deco_crystal_0", 16, 8, false}, {"deco_crystal_1", 17, 8, false},   {"deco_rock_1", 18, 8, false},
+    {"deco_crystal_1", 15, 6, false}, {"deco_stalactite_1", 16, 5, true}, {"deco_stalactite_0", 18, 5, true},
+    {"deco_crystal_0", 18, 2, false}, {"deco_skull", 19, 8, false},
 };
 
 struct Torch {
@@ -50,7 +50,10 @@ struct PlatformPiece {
     int x, y;
 };
 constexpr PlatformPiece kPlatforms[] = {
-    {"platform_left", 12, 5}, {"platform_mid", 13, 5}, {"platform_right", 14, 5}, {"platform_single", 6, 1},
+    {"platform_left", 12, 5},
+    {"platform_mid", 13, 5},
+    {"platform_right", 14, 5},
+    {"platform_single", 6, 1},
 };
 
 }  // namespace
@@ -103,20 +106,24 @@ void GalleryTerrain::AddPage(GalleryBook& book, engine::AssetLibrary& assets) {
     map.legend.kinds = {{'#', "ground"}, {'=', "stone"}};
     map.sortingLayer = "Midground";
 
-    auto cellTopLeft = [](int x, int y) { return glm::vec2{kLeft + static_cast<float>(x) * kTile, kTop + static_cast<float>(y) * kTile}; };
+    auto cellTopLeft = [](int x, int y) {
+        return glm::vec2{kLeft + static_cast<float>(x) * kTile, kTop + static_cast<float>(y) * kTile};
+    };
     for (int y = 0; y < grid.Height(); ++y)
         for (int x = 0; x < grid.Width(); ++x) {
             const char c = grid.At(x, y);
             if (!grid.IsSolid(x, y)) continue;
             const std::string kind = c == '=' ? "stone" : "ground";
-            if (const engine::Sprite* s = tiles->FindSprite(kind + "_" + std::to_string(engine::TilemapRenderer::NeighbourMask(grid, x, y))))
+            if (const engine::Sprite* s =
+                    tiles->FindSprite(kind + "_" + std::to_string(engine::TilemapRenderer::NeighbourMask(grid, x, y))))
                 page.Shows(*s);
             for (const std::string& corner : InnerCorners(grid, x, y))
                 if (const engine::Sprite* s = tiles->FindSprite(kind + "_inner_" + corner))
                     page.Sprite(*s, cellTopLeft(x, y), kZoom, "Midground", 1);
         }
     for (const PlatformPiece& p : kPlatforms)
-        if (const engine::Sprite* s = tiles->FindSprite(p.sprite)) page.Sprite(*s, cellTopLeft(p.x, p.y), kZoom, "Midground", 2);
+        if (const engine::Sprite* s = tiles->FindSprite(p.sprite))
+            page.Sprite(*s, cellTopLeft(p.x, p.y), kZoom, "Midground", 2);
     // Decorations stand on the middle of the cell's top edge (or hang from its bottom).
     auto place = [&](const engine::Sprite& s, int x, int y, bool hangs) -> engine::SpriteRenderer& {
         const glm::vec2 size{static_cast<float>(s.w) * kZoom, static_cast<float>(s.h) * kZoom};

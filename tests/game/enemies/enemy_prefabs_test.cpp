@@ -118,6 +118,7 @@ TEST_F(EnemyPrefabTest, TheHealthBarFollowsTheHitsAndTheDeathLeavesItsEffectForD
     Step();
     EXPECT_FLOAT_EQ(fill->GetTransform().LocalScale().x, 1.0f);
     const float hits = brawler->maxHealth / 10.0f;
+    const float destroyDuration = brawler->destroy_durration;  // read while it lives
     brawler->Damage();
     Step();
     EXPECT_FLOAT_EQ(fill->GetTransform().LocalScale().x, (hits - 1.0f) / hits);
@@ -125,7 +126,7 @@ TEST_F(EnemyPrefabTest, TheHealthBarFollowsTheHitsAndTheDeathLeavesItsEffectForD
     Step();
     EXPECT_EQ(Named("Brawler"), 0u);
     EXPECT_EQ(Named("BrawlerDeathEffect"), 1u);
-    Step(static_cast<int>(brawler->destroy_durration / kFrame) + 2);
+    Step(static_cast<int>(destroyDuration / kFrame) + 2);
     EXPECT_EQ(Named("BrawlerDeathEffect"), 0u);
     EXPECT_EQ(Named("EnemyHitEffect"), 0u);
     EXPECT_EQ(Named("EnemyHitFlash"), 0u);

@@ -53,8 +53,13 @@ protected:
     }
     void Click(const std::string& path) {
         bool found = true;
-        Press([&](engine::World& w) { found = w.Svc().ui->ScriptPointer(w.GetScene(), path, true, w.GetInput()) && found; },
-              [&](engine::World& w) { found = w.Svc().ui->ScriptPointer(w.GetScene(), path, false, w.GetInput()) && found; });
+        Press(
+            [&](engine::World& w) {
+                found = w.Svc().ui->ScriptPointer(w.GetScene(), path, true, w.GetInput()) && found;
+            },
+            [&](engine::World& w) {
+                found = w.Svc().ui->ScriptPointer(w.GetScene(), path, false, w.GetInput()) && found;
+            });
         EXPECT_TRUE(found) << path;
     }
     std::string Text(const std::string& path) {

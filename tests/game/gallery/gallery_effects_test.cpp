@@ -31,7 +31,8 @@ constexpr const char* kPanel = R"({"format": 1, "root": {"name": "Panel",
 // Draws only, but with a type this world does not register.
 constexpr const char* kFading = R"({"format": 1, "root": {"name": "Fading", "components": [
     {"type": "ParticleEffect", "bursts": [{"time": 0, "count": 2}]}, {"type": "DestroyAfter", "destryTime": 1}]}})";
-constexpr const char* kPlain = R"({"format": 1, "root": {"name": "Plain", "components": [{"type": "SpriteRenderer"}]}})";
+constexpr const char* kPlain =
+    R"({"format": 1, "root": {"name": "Plain", "components": [{"type": "SpriteRenderer"}]}})";
 
 class GalleryPrefabEffectsTest : public ::testing::Test {
 protected:
@@ -41,7 +42,10 @@ protected:
         std::filesystem::create_directories(dir_.Path() / "prefabs");
         std::filesystem::create_directories(dir_.Path() / "scenes");
         std::ofstream(dir_.Path() / "scenes" / "build.json") << R"({"format": 1, "scenes": ["MainMenu"]})";
-        for (auto [name, text] : {std::pair{"Spark", kSpark}, {"Panel", kPanel}, {"Fading", kFading}, {"Plain", kPlain},
+        for (auto [name, text] : {std::pair{"Spark", kSpark},
+                                  {"Panel", kPanel},
+                                  {"Fading", kFading},
+                                  {"Plain", kPlain},
                                   {"Broken", "{not json"}})
             std::ofstream(dir_.Path() / "prefabs" / (std::string(name) + ".json")) << text;
         engine::WorldOptions o;

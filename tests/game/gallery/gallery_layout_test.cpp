@@ -37,8 +37,8 @@ TEST(GalleryGrid, CardsSpanTheColumnsTheirWidthNeeds) {
 
 TEST(GalleryGrid, RowsWrapKeepOrderAndShareTheirTallestHeight) {
     const GalleryGrid grid(kArea, 4, 8.0f);
-    const std::vector<GalleryGrid::Card> cards = {{90, 50, false}, {190, 80, false}, {90, 40, false},
-                                                  {90, 60, false}, {90, 30, true}};
+    const std::vector<GalleryGrid::Card> cards = {
+        {90, 50, false}, {190, 80, false}, {90, 40, false}, {90, 60, false}, {90, 30, true}};
     const auto p = grid.Pack(cards);
     ASSERT_EQ(p.size(), cards.size());
     // Row 1: cards 0-2 (1 + 2 + 1 columns), 80 tall; row 2: card 3; row 3: card 4 (forced).
@@ -114,7 +114,8 @@ TEST(GalleryCatalog, RefusesAMalformedManifestNamingWhatIsWrong) {
         {R"({"atlases": {"a": {"clips": [1]}}})", "manifest.json: atlases.a.clips holds number 1, not a name"},
         {R"({"atlases": {"a": {"sprites": [""]}}})", "manifest.json: atlases.a.sprites holds string \"\", not a name"},
         {R"({"atlases": {}, "backgrounds": {"b": {}}})", "manifest.json: backgrounds.b must name its \"image\""},
-        {R"({"atlases": {}, "backgrounds": 7})", "manifest.json: \"backgrounds\" must be an object of background entries"},
+        {R"({"atlases": {}, "backgrounds": 7})",
+         "manifest.json: \"backgrounds\" must be an object of background entries"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -128,21 +129,22 @@ TEST(GalleryCatalog, NaturalOrderComparesDigitRunsByValue) {
         const char* a;
         const char* b;
         bool less;
-    } cases[] = {{"run_2", "run_10", true},   {"run_10", "run_2", false}, {"run_02", "run_3", true},
-                 {"a", "b", true},            {"ab", "a", false},         {"a", "ab", true},
-                 {"x_9", "x_inner", true},    {"same", "same", false},    {"attack1_4", "attack2_0", true}};
+    } cases[] = {{"run_2", "run_10", true}, {"run_10", "run_2", false}, {"run_02", "run_3", true},
+                 {"a", "b", true},          {"ab", "a", false},         {"a", "ab", true},
+                 {"x_9", "x_inner", true},  {"same", "same", false},    {"attack1_4", "attack2_0", true}};
     for (const Case& c : cases) EXPECT_EQ(game::GalleryCatalog::NaturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
 TEST(GalleryPlan, PosesReadFromIdleToDeathWithinEachCreature) {
-    std::vector<std::string> names = {"spiker_death", "brawler_attack", "bat_fly", "brawler_idle",
-                                      "brawler_run", "spiker_idle", "brawler_walk", "brawler_death"};
+    std::vector<std::string> names = {"spiker_death", "brawler_attack", "bat_fly",      "brawler_idle",
+                                      "brawler_run",  "spiker_idle",    "brawler_walk", "brawler_death"};
     game::GalleryPlan::SortByPose(names, {"brawler", "spiker"});
     EXPECT_EQ(names, (std::vector<std::string>{"brawler_idle", "brawler_walk", "brawler_run", "brawler_attack",
                                                "brawler_death", "spiker_idle", "spiker_death", "bat_fly"}));
     std::vector<std::string> hero = {"death_0", "attack2_1", "run_1", "attack1_0", "idle_3", "run_0", "idle_1"};
     game::GalleryPlan::SortByPose(hero, {});
-    EXPECT_EQ(hero, (std::vector<std::string>{"idle_1", "idle_3", "run_0", "run_1", "attack1_0", "attack2_1", "death_0"}));
+    EXPECT_EQ(hero,
+              (std::vector<std::string>{"idle_1", "idle_3", "run_0", "run_1", "attack1_0", "attack2_1", "death_0"}));
 }
 
 TEST(GalleryBook, FitCutsTextShortWithAnEllipsisOnACharacterBoundary) {
@@ -176,7 +178,8 @@ TEST(GalleryTerrain, TheSampleUsesEveryNeighbourMaskAndInnerCornerOfBothKinds) {
         for (int x = 1; x <= 20; ++x) {
             if (!grid.IsSolid(x, y)) continue;
             masks[grid.At(x, y)].insert(engine::TilemapRenderer::NeighbourMask(grid, x, y));
-            for (const std::string& c : game::GalleryTerrain::InnerCorners(grid, x, y)) corners[grid.At(x, y)].insert(c);
+            for (const std::string& c : game::GalleryTerrain::InnerCorners(grid, x, y))
+                corners[grid.At(x, y)].insert(c);
         }
     for (char kind : {'#', '='}) {
         EXPECT_EQ(masks[kind].size(), 16u) << kind;

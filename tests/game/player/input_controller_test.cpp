@@ -26,28 +26,31 @@ protected:
 
 struct Action {
     const char* name;
-    void (InputController::*down)();
-    void (InputController::*up)();
-    bool InputController::*flag;
+    void (*down)(InputController&);
+    void (*up)(InputController&);
+    bool& (*flag)(InputController&);
 };
 const Action kActions[] = {
-    {"jump", &InputController::JumpDown, &InputController::JumpUp, &InputController::jumping},
-    {"dash", &InputController::DashDown, &InputController::DashUp, &InputController::dashing},
-    {"attack", &InputController::AttackDown, &InputController::AttackUp, &InputController::attacking},
+    {"jump", [](InputController& c) { c.JumpDown(); }, [](InputController& c) { c.JumpUp(); },
+     [](InputController& c) -> bool& { return c.jumping; }},
+    {"dash", [](InputController& c) { c.DashDown(); }, [](InputController& c) { c.DashUp(); },
+     [](InputController& c) -> bool& { return c.dashing; }},
+    {"attack", [](InputController& c) { c.AttackDown(); }, [](InputController& c) { c.AttackUp(); },
+     [](InputController& c) -> bool& { return c.attacking; }},
 };
 
 TEST_F(InputControllerTest, APressHoldsItsFlagForOneTenthOfAScaledSecondThenDropsItWhileStillHeld) {
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
-        (ic.*a.down)();
-        EXPECT_TRUE(ic.*a.flag) << "raised at once";
+        a.down(ic);
+        EXPECT_TRUE(a.flag(ic)) << "raised at once";
         Step(6);
-        EXPECT_TRUE(ic.*a.flag) << "0.094 s after the press";
+        EXPECT_TRUE(a.flag(ic)) << "0.094 s after the press";
         Step();
-        EXPECT_FALSE(ic.*a.flag) << "0.109 s after the press, button still held";
+        EXPECT_FALSE(a.flag(ic)) << "0.109 s after the press, button still held";
         Step(10);
-        EXPECT_FALSE(ic.*a.flag);
-        (ic.*a.up)();
+        EXPECT_FALSE(a.flag(ic));
+        a.up(ic);
     }
     EXPECT_FALSE(ic.jumping || ic.dashing || ic.attacking);
 }
@@ -55,35 +58,35 @@ TEST_F(InputControllerTest, APressHoldsItsFlagForOneTenthOfAScaledSecondThenDrop
 TEST_F(InputControllerTest, AReleaseDropsTheFlagAtOnceAndStopsThatPressesPulse) {
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
-        (ic.*a.down)();
+        a.down(ic);
         Step(3);
-        (ic.*a.up)();
-        EXPECT_FALSE(ic.*a.flag);
+        a.up(ic);
+        EXPECT_FALSE(a.flag(ic));
         Step();
         // A new press 4 frames after the first: the first press's pulse would have
         // cleared the flag on frame 7; it must not.
-        (ic.*a.down)();
+        a.down(ic);
         Step(5);
-        EXPECT_TRUE(ic.*a.flag) << "the stopped pulse left the new one alone";
+        EXPECT_TRUE(a.flag(ic)) << "the stopped pulse left the new one alone";
         Step(2);
-        EXPECT_FALSE(ic.*a.flag) << "the new pulse ended on its own";
+        EXPECT_FALSE(a.flag(ic)) << "the new pulse ended on its own";
     }
 }
 
 TEST_F(InputControllerTest, TwoPressesCloseTogetherEndWhenTheFirstPulseEnds) {
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
-        (ic.*a.down)();
+        a.down(ic);
         Step(3);
-        (ic.*a.down)();
+        a.down(ic);
         Step(3);
-        EXPECT_TRUE(ic.*a.flag);
+        EXPECT_TRUE(a.flag(ic));
         Step();
-        EXPECT_FALSE(ic.*a.flag) << "0.1 s after the first press, though the second was 0.06 s ago";
-        (ic.*a.flag) = true;  // the second pulse still clears the flag when it ends
+        EXPECT_FALSE(a.flag(ic)) << "0.1 s after the first press, though the second was 0.06 s ago";
+        a.flag(ic) = true;  // the second pulse still clears the flag when it ends
         Step(3);
-        EXPECT_FALSE(ic.*a.flag);
-        (ic.*a.up)();
+        EXPECT_FALSE(a.flag(ic));
+        a.up(ic);
     }
 }
 
