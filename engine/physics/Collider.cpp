@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeOutline.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@ class PhysicsWorld;
 class RigidBody;
 class ShapeBuilder;
 struct PhysicsBody;
-struct ShapeSpec;
+struct ShapeOutline;
 
 /// An axis-aligned box in world units.
 struct WorldBounds {
@@ -100,7 +100,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
-    std::vector<ShapeSpec> shapes_;
+    std::vector<ShapeOutline> shapes_;
     /// Changes whenever the fixtures are made or removed, so contacts recorded for
     /// old fixtures are recognised.
     std::uint32_t generation_ = 0;

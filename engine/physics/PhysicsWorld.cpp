@@ -420,7 +420,7 @@ void PhysicsWorld::Detach(Collider& c) {
         RefreshMass(*rec);
 }
 
-void PhysicsWorld::BuildShapes(const Collider& c, const PhysicsBody& rec, std::vector<ShapeSpec>& out,
+void PhysicsWorld::BuildShapes(const Collider& c, const PhysicsBody& rec, std::vector<ShapeOutline>& out,
                                std::string& error) const {
     out.clear();
     const Transform& ct = c.GetTransform();
@@ -441,7 +441,7 @@ void PhysicsWorld::MakeFixtures(Collider& c) {
     def.isSensor = c.isTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixtures_.clear();
-    for (const ShapeSpec& s : c.shapes_) c.fixtures_.push_back(s.CreateFixture(*c.body_->body, def));
+    for (const ShapeOutline& s : c.shapes_) c.fixtures_.push_back(s.CreateFixture(*c.body_->body, def));
     ++c.generation_;
 }
 

@@ -18,7 +18,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeOutline.h"
 
 namespace engine {
 
@@ -120,7 +120,7 @@ private:
     RigidBody* OwnerOf(const Collider& collider) const;
     void Attach(Collider& collider, bool logErrors);
     void Detach(Collider& collider);
-    void BuildShapes(const Collider& collider, const PhysicsBody& record, std::vector<ShapeSpec>& out,
+    void BuildShapes(const Collider& collider, const PhysicsBody& record, std::vector<ShapeOutline>& out,
                      std::string& error) const;
     void MakeFixtures(Collider& collider);
     void DestroyFixtures(Collider& collider);
@@ -146,7 +146,7 @@ private:
     b2World world_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<Collider*> dirty_;
-    std::vector<ShapeSpec> scratch_;
+    std::vector<ShapeOutline> scratch_;
     std::vector<ContactEvent> delivering_;
     std::uint64_t layersRevision_ = 0;
     std::uint64_t steps_ = 0;

@@ -44,7 +44,7 @@ bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 }  // namespace
 
 ShapeBuilder::ShapeBuilder(const glm::mat4& colliderWorld, glm::vec2 scale, glm::vec2 bodyPosition, float bodyAngle,
-                           std::vector<ShapeSpec>& out)
+                           std::vector<ShapeOutline>& out)
     : scale_(glm::abs(scale)), bodyPosition_(bodyPosition), cos_(std::cos(bodyAngle)), sin_(std::sin(bodyAngle)),
       out_(out) {
     origin_ = glm::vec2(colliderWorld[3]);
@@ -80,8 +80,8 @@ bool ShapeBuilder::Box(glm::vec2 center, glm::vec2 h) {
 
 void ShapeBuilder::Circle(glm::vec2 center, float radius) {
     if (degenerate_) return;
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Circle;
+    ShapeOutline s;
+    s.kind = ShapeOutline::Kind::Circle;
     s.center = ToBody(center);
     s.radius = radius;
     if (!Finite(s.center) || !std::isfinite(radius) || radius < kMinRadius) return;
@@ -108,8 +108,8 @@ bool ShapeBuilder::ConvexPolygon(const std::vector<glm::vec2>& points) {
         return a.y < b.y - 1e-6f || (std::fabs(a.y - b.y) <= 1e-6f && a.x < b.x);
     });
     std::rotate(p.begin(), first, p.end());
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Polygon;
+    ShapeOutline s;
+    s.kind = ShapeOutline::Kind::Polygon;
     s.points = std::move(p);
     out_.push_back(std::move(s));
     return true;
@@ -133,8 +133,8 @@ void ShapeBuilder::Edges(const std::vector<glm::vec2>& points, bool loop) {
             return;
         }
         for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-            ShapeSpec s;
-            s.kind = ShapeSpec::Kind::Edge;
+            ShapeOutline s;
+            s.kind = ShapeOutline::Kind::Edge;
             s.points = {p[i], p[i + 1]};
             out_.push_back(std::move(s));
         }
@@ -152,8 +152,8 @@ void ShapeBuilder::Edges(const std::vector<glm::vec2>& points, bool loop) {
     // Box2D chains collide on the right of their direction: counter-clockwise
     // makes the loop solid from the outside.
     if (area < 0.0f) std::reverse(p.begin(), p.end());
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Loop;
+    ShapeOutline s;
+    s.kind = ShapeOutline::Kind::Loop;
     s.points = std::move(p);
     out_.push_back(std::move(s));
 }

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeOutline.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ public:
     /// size of its scale per axis; `bodyPosition` (world units) and `bodyAngle`
     /// (radians): the body's frame.
     ShapeBuilder(const glm::mat4& colliderWorld, glm::vec2 scale, glm::vec2 bodyPosition, float bodyAngle,
-                 std::vector<ShapeSpec>& out);
+                 std::vector<ShapeOutline>& out);
 
     /// Size of the object's scale per axis (multiply local sizes by it).
     glm::vec2 Scale() const { return scale_; }
@@ -61,7 +61,7 @@ private:
     float cos_ = 1.0f;
     float sin_ = 0.0f;
     bool degenerate_ = false;
-    std::vector<ShapeSpec>& out_;
+    std::vector<ShapeOutline>& out_;
     std::string error_;
 };
 

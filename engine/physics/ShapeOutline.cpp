@@ -1,4 +1,4 @@
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeOutline.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ constexpr float kSame = 1e-5f;
 bool Near(const b2Vec2& a, const b2Vec2& b) { return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame; }
 }  // namespace
 
-bool ShapeSpec::Same(const ShapeSpec& other) const {
+bool ShapeOutline::Same(const ShapeOutline& other) const {
     if (kind != other.kind || points.size() != other.points.size()) return false;
     if (kind == Kind::Circle) return Near(center, other.center) && std::fabs(radius - other.radius) <= kSame;
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -17,7 +17,7 @@ bool ShapeSpec::Same(const ShapeSpec& other) const {
     return true;
 }
 
-b2Fixture* ShapeSpec::CreateFixture(b2Body& body, b2FixtureDef def) const {
+b2Fixture* ShapeOutline::CreateFixture(b2Body& body, b2FixtureDef def) const {
     switch (kind) {
         case Kind::Polygon: {
             b2PolygonShape shape;
@@ -48,7 +48,7 @@ b2Fixture* ShapeSpec::CreateFixture(b2Body& body, b2FixtureDef def) const {
     return nullptr;
 }
 
-bool SameShapes(const std::vector<ShapeSpec>& a, const std::vector<ShapeSpec>& b) {
+bool SameShapes(const std::vector<ShapeOutline>& a, const std::vector<ShapeOutline>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (!a[i].Same(b[i])) return false;
