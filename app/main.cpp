@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -65,6 +66,19 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
     runner.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
         return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
     });
+    std::ofstream trace;
+    if (!cl.trace.empty()) {
+        trace.open(cl.trace);
+        if (!trace) {
+            std::fprintf(stderr, "emberleap: cannot write the trace %s\n", cl.trace.string().c_str());
+            return 2;
+        }
+        runner.SetFrameObserver([&trace](engine::World& w, std::uint64_t frame) {
+            nlohmann::ordered_json line = game::DescribeRun(w);
+            line["frame"] = frame;
+            trace << line.dump() << '\n';
+        });
+    }
     std::uint64_t frames = runner.Run(cl.frames);
     int status = 0;
     if (!cl.screenshot.empty()) {

@@ -58,6 +58,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             c.screenshot = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return std::nullopt;
+            c.trace = v;
         } else if (a == "--summary") {
             c.summary = true;
         } else if (a == "--help" || a == "-h") {
@@ -86,6 +89,7 @@ std::string CommandLine::Usage() {
            "  --input FILE        headless: replay the input script FILE\n"
            "  --screenshot FILE   headless: save the last frame as a PNG\n"
            "  --summary           headless: print a JSON summary of the final state\n"
+           "  --trace FILE        headless: write that summary for every frame to FILE\n"
            "  --version           print the version\n"
            "  --help              print this text\n"
            "\n"

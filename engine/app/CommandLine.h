@@ -20,6 +20,7 @@ struct CommandLine {
     std::uint64_t frames = 0;          // headless: frames to run (0 = until the script ends)
     std::filesystem::path inputScript;
     std::filesystem::path screenshot;
+    std::filesystem::path trace;       // headless: one JSON line per frame
     bool summary = false;
     bool help = false;
     bool version = false;

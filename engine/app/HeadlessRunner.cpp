@@ -15,6 +15,7 @@ std::uint64_t HeadlessRunner::Run(std::uint64_t frames) {
             for (const auto& e : script_.EventsAt(frame)) Apply(e);
         });
         ++ran;
+        if (frameObserver_) frameObserver_(world_, frame);
     }
     return ran;
 }

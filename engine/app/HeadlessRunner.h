@@ -24,6 +24,10 @@ public:
     using ButtonPresser = std::function<bool(World&, const std::string& path, bool down)>;
     void SetButtonPresser(ButtonPresser presser) { buttonPresser_ = std::move(presser); }
 
+    /// Called after every frame with the frame's number (traces, probes).
+    using FrameObserver = std::function<void(World&, std::uint64_t frame)>;
+    void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
     /// Runs `frames` frames (0 = until the script's last event and 60 frames more),
     /// stopping early when the world asks to quit. Returns the frames run.
     std::uint64_t Run(std::uint64_t frames);
@@ -34,6 +38,7 @@ private:
     World& world_;
     InputScript script_;
     ButtonPresser buttonPresser_;
+    FrameObserver frameObserver_;
 };
 
 }  // namespace engine
