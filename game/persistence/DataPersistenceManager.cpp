@@ -125,7 +125,7 @@ bool DataPersistenceManager::TrySaveGame() {
         if (Callable(p) && gameData) p.contract->SaveData(*gameData);
     if (!gameData) return false;
     gameData->lastUpdated = clock.Now();
-    return dataHandler && dataHandler->Save(*gameData, testSelectedProfileId);
+    return WriteRecord();
 }
 
 void DataPersistenceManager::NewGame() {
@@ -212,8 +212,13 @@ void DataPersistenceManager::SetcoinlocationP(const SerializableDictionary& loca
     SaveCurrentRecord();
 }
 
-void DataPersistenceManager::SaveCurrentRecord() {
-    if (dataHandler) dataHandler->Save(*gameData, testSelectedProfileId);
+void DataPersistenceManager::SaveCurrentRecord() { WriteRecord(); }
+
+bool DataPersistenceManager::WriteRecord() {
+    if (!dataHandler) return false;
+    const bool saved = dataHandler->Save(*gameData, testSelectedProfileId);
+    lastSaveFailed_ = !saved;
+    return saved;
 }
 
 bool DataPersistenceManager::AutoSaveIntervalUsable() const {

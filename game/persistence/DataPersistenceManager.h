@@ -79,6 +79,9 @@ public:
     void SaveGame() { TrySaveGame(); }
     /// SaveGame, telling whether the record reached the disk.
     bool TrySaveGame();
+    /// True while the latest write of the record to its file failed (a full disk, a
+    /// read-only folder): the file and its backup still hold the last good record.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
     /// Replaces the record by a new one, then saves.
     void NewGame();
     bool HasGameData() const { return gameData.has_value(); }
@@ -135,10 +138,12 @@ private:
     /// one exists and could not be kept.
     bool KeepUnreadableSave();
     void SaveCurrentRecord();
+    bool WriteRecord();
 
     std::optional<std::vector<Participant>> dataPersistenceObjects_;
     std::string selectedProfileId_;
     engine::SequenceId autoSave_;
+    bool lastSaveFailed_ = false;
     engine::SceneLoadedSubscription sceneLoaded_;
 };
 

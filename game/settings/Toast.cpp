@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
+#include "game/persistence/DataPersistenceManager.h"
 
 namespace game {
 
@@ -60,6 +61,11 @@ void Toast::OnFrame() {
         const bool failing = store->LastWriteFailed();
         if (failing && !storeFailing_) Show(kStoreFailedText);
         storeFailing_ = failing;
+    }
+    if (const DataPersistenceManager* saves = DataPersistenceManager::instance.Get()) {
+        const bool failing = saves->LastSaveFailed();
+        if (failing && !saveFileFailing_) Show(kSaveFileFailedText);
+        saveFileFailing_ = failing;
     }
     const engine::Time* time = Svc().time;
     if (showing_ && time && time->RealTime() >= hideAt_) {

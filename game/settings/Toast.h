@@ -12,12 +12,14 @@ namespace game {
 /// A short message on screen for a few real seconds (prefab "Toast"), used for
 /// writes that failed, so a player on a full disk or a read-only folder learns of it
 /// while the game runs on: the settings panel's saves, best times, and the game's
-/// settings store, which it watches itself (a message when its writes start to fail).
+/// settings store and the save file, which it watches itself (a message when their
+/// writes start to fail).
 /// The newest toast of the running scenes is `instance`.
 class Toast : public engine::Behaviour {
 public:
     static engine::Ref<Toast> instance;
     static constexpr const char* kStoreFailedText = "Progress not saved: the disk is full or read-only";
+    static constexpr const char* kSaveFileFailedText = "Game not saved: the save file cannot be written";
 
     /// Shown while a message is up.
     engine::Ref<engine::GameObject> box;
@@ -50,6 +52,7 @@ private:
     double hideAt_ = 0.0;
     std::string text_;
     bool storeFailing_ = false;
+    bool saveFileFailing_ = false;
 };
 
 }  // namespace game

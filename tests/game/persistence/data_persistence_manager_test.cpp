@@ -21,6 +21,8 @@
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameEventsManager.h"
+#include "game/settings/Toast.h"
+#include "tests/game/settings/settings_test_support.h"
 #include "tests/fixtures/HeadlessWorld.h"
 
 namespace {
@@ -294,6 +296,30 @@ TEST_F(DataPersistenceManagerTest, FailedAutomaticSaveIsNotReportedAsSaved) {
     W().Step(3600);
     EXPECT_EQ(Log().CountOf(LogLevel::Info, kAutoSaved), 0u);
     EXPECT_EQ(Log().CountOf(LogLevel::Warning, kNoDataSave), 1u);
+}
+
+TEST_F(DataPersistenceManagerTest, ASaveThatCannotBeWrittenIsShownKeepsTheLastRecordAndClearsOnSuccess) {
+    WriteScene("MainMenu", {ManagerObject({{"initializeDataIfNull", true}}), ProbeObject("A", 11),
+                            {{"prefab", "Toast"}, {"name", "Toast"}}});
+    Load("MainMenu");
+    W().Step(2);
+    ASSERT_EQ(ReadSave()->totalCoins, 11);
+    W().Scene().FindByPath("A")->Get<PersistProbe>()->value = 12;
+    {
+        settings_test::FileSizeLimit full(16);
+        EXPECT_FALSE(Manager().TrySaveGame());
+    }
+    EXPECT_TRUE(Manager().LastSaveFailed());
+    W().Step(1);
+    game::Toast* toast = game::Toast::instance.Get();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->Showing());
+    EXPECT_EQ(toast->Text(), game::Toast::kSaveFileFailedText);
+    EXPECT_EQ(ReadSave()->totalCoins, 11) << "the file keeps the last good record";
+
+    EXPECT_TRUE(Manager().TrySaveGame());
+    EXPECT_FALSE(Manager().LastSaveFailed());
+    EXPECT_EQ(ReadSave()->totalCoins, 12);
 }
 
 TEST_F(DataPersistenceManagerTest, SecondManagerDestroysItselfAndTheFirstKeepsWorkingAcrossLoads) {
