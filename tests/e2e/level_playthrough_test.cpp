@@ -20,7 +20,7 @@ using e2e::RunGame;
 
 // Every level starts with the coins a new player has.
 constexpr int kStartingCoins = 300;
-const char* const kLevels[] = {"Level1"};
+const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4", "Level5"};
 
 struct Pixel {
     int r = 0, g = 0, b = 0;

@@ -75,14 +75,17 @@ protected:
         return coin;
     }
 
-    /// A body with two colliders, both overlapping whatever it is put on.
-    engine::GameObject& TwoColliderBody(glm::vec2 at) {
+    /// A body with two colliders on `layer`, both overlapping whatever it is put on.
+    engine::GameObject& TwoColliderBody(glm::vec2 at, const char* layer = "Player") {
+        const int number = W().Svc().physics->GetLayers().NameToLayer(layer);
         engine::GameObject& o = S().CreateConstructing("Toucher");
+        o.SetLayer(number);
         o.GetTransform().SetPosition({at, 0.0f});
         auto& body = o.AddBehaviour<engine::RigidBody>();
         body.gravityScale = 0.0f;
         o.AddBehaviour<engine::BoxCollider>().size = {0.4f, 0.4f};
         engine::GameObject& second = S().CreateConstructing("Second", &o.GetTransform());
+        second.SetLayer(number);
         second.AddBehaviour<engine::BoxCollider>().size = {0.3f, 0.3f};
         S().FinishConstruction(o);
         return o;
@@ -135,6 +138,21 @@ TEST_F(CoinTest, ACollectedCoinStartsHiddenAndCannotBeCollected) {
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(OneShots("sfx/coin"), 0u);
     EXPECT_EQ(Store().GetInt("c-old", -1), 1);
+}
+
+TEST_F(CoinTest, EnemiesAndOtherBodiesPassThroughCoinsWithoutCollectingThem) {
+    // The project's collision matrix lets only the Player layer touch items.
+    for (const char* layer : {"Default", "Enemy", "Ground", "Platform"}) {
+        SCOPED_TRACE(layer);
+        const std::string id = std::string("c-") + layer;
+        MakeCoin(id, {4.0f, 3.0f});
+        Step(2);
+        engine::GameObject& body = TwoColliderBody({4.0f, 3.0f}, layer);
+        Step(10);
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(Store().GetInt(id, -1), 0);
+        S().DestroyImmediate(body);
+    }
 }
 
 TEST_F(CoinTest, TouchingCollectsOnceEvenWithTwoContactsInOneFrame) {
@@ -330,7 +348,7 @@ TEST_F(CoinReloadTest, AReloadedSceneKeepsACollectedCoinHidden) {
         {"prefab": "SoundManager", "name": "SoundManager"},
         {"prefab": "Coin", "name": "Coin", "position": [0, 0],
          "overrides": {".:Coin": {"id": "7d0f3a52-5b7e-4c0e-9b1a-2f4e8c6d9a10"}}},
-        {"name": "Toucher", "position": [0, 3], "components": [
+        {"name": "Toucher", "layer": "Player", "position": [0, 3], "components": [
           {"type": "RigidBody", "gravityScale": 0}, {"type": "BoxCollider", "size": [0.5, 0.5]}]}]})";
     const char* id = "7d0f3a52-5b7e-4c0e-9b1a-2f4e8c6d9a10";
     ASSERT_EQ(W().Scenes().LoadSceneFromText(scene, "CoinReload.json"), "");
