@@ -76,3 +76,29 @@ TEST(Executable, ScreenshotWritesAPng) {
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
+
+TEST(Executable, TraceWritesTheStateOfEveryFrame) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.Path() / "script.txt") << "1 down key:Right\n";
+    const auto trace = dir.Path() / "trace.jsonl";
+    auto r = RunGame("--scene Level1 --frames 200 --trace " + trace.string() + " --input " +
+                         (dir.Path() / "script.txt").string(),
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << ReadFile(dir.Path() / "stderr.txt");
+    std::ifstream in(trace);
+    std::string line;
+    int frames = 0;
+    double lastX = 0.0;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line);
+        EXPECT_EQ(j["frame"], ++frames);
+        ASSERT_TRUE(j["player"].is_object()) << line;
+        lastX = j["player"]["x"].get<double>();
+    }
+    EXPECT_EQ(frames, 200);
+    EXPECT_GT(lastX, 1.0) << "the run moved the player, and the trace saw it";
+
+    auto unwritable = RunGame("--scene Gallery --frames 1 --trace " + (dir.Path() / "no" / "t.jsonl").string(), dir);
+    EXPECT_NE(unwritable.exitCode, 0);
+    EXPECT_NE(ReadFile(dir.Path() / "stderr.txt").find("cannot write the trace"), std::string::npos);
+}
