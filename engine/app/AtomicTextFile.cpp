@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/store/FileDescriptor.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -17,57 +19,9 @@ namespace {
 
 std::string SystemMessage(int code) { return std::generic_category().message(code); }
 
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closing can report a late write error (NFS, some full disks), so it is checked.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool WriteAll(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncDirectory(const fs::path& directory) {
-    // Best effort: some file systems cannot sync a directory; the rename itself is done.
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
-fs::path AtomicTextFile::TemporaryFor(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
-}
+fs::path AtomicTextFile::TemporaryFor(const fs::path& target) { return FileDescriptor::TemporaryFor(target); }
 
 std::optional<std::string> AtomicTextFile::Read(const fs::path& path, std::size_t maxBytes, std::string& error,
                                                 bool* missing) {
@@ -79,7 +33,7 @@ std::optional<std::string> AtomicTextFile::Read(const fs::path& path, std::size_
         error = path.string() + ": cannot open (" + SystemMessage(code) + ")";
         return std::nullopt;
     }
-    Descriptor fd(raw);
+    FileDescriptor fd(raw);
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         error = path.string() + ": not a regular file";
@@ -121,19 +75,18 @@ bool AtomicTextFile::Write(const fs::path& target, std::string_view text, std::s
                 SystemMessage(errno) + ")";
         return false;
     }
-    const int raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (raw < 0) {
+    FileDescriptor fd = FileDescriptor::CreateNew(temporary);
+    if (!fd.Valid()) {
         const int code = errno;
         error = target.string() + ": cannot create " + temporary.string() + " (" + SystemMessage(code) + ")";
         // Only a file this call created may be removed.
         return false;
     }
-    Descriptor fd(raw);
-    if (!WriteAll(fd.Get(), text)) return fail("cannot write", errno);
-    if (::fsync(fd.Get()) != 0) return fail("cannot flush to disk", errno);
-    if (!fd.Close()) return fail("cannot close", errno);
+    if (const int code = fd.WriteAll(text)) return fail("cannot write", code);
+    if (const int code = fd.Flush()) return fail("cannot flush to disk", code);
+    if (const int code = fd.Close()) return fail("cannot close", code);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno);
-    SyncDirectory(target.parent_path());
+    FileDescriptor::SyncDirectory(target.parent_path());
     return true;
 }
 
@@ -149,7 +102,7 @@ std::optional<fs::path> AtomicTextFile::MoveAside(const fs::path& file, std::str
             error = "cannot move " + file.string() + " aside to " + aside.string() + " (" + ec.message() + ")";
             return std::nullopt;
         }
-        SyncDirectory(file.parent_path());
+        FileDescriptor::SyncDirectory(file.parent_path());
         return aside;
     }
     error = "cannot move " + file.string() + " aside: " + std::to_string(kMaxCopies) + " copies are already kept";

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/store/FileDescriptor.h"
 #include "game/persistence/SaveFileError.h"
 
 namespace game {
@@ -21,62 +22,30 @@ namespace {
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-// Owns a file descriptor so that every path out of a function closes it.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and reports the result: on some file systems a failed write only shows here.
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-void WriteAll(int fd, const char* data, std::size_t size, const fs::path& path) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            Fail("cannot write file", path, errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+void WriteAll(const engine::FileDescriptor& file, std::string_view bytes, const fs::path& path) {
+    if (const int error = file.WriteAll(bytes)) Fail("cannot write file", path, error);
 }
 
-void FlushAndClose(Descriptor& file, const fs::path& path) {
-    while (::fsync(file.Get()) != 0) {
-        if (errno != EINTR) Fail("cannot flush file to disk", path, errno);
-    }
-    if (file.Close() != 0) Fail("cannot close file", path, errno);
+void FlushAndClose(engine::FileDescriptor& file, const fs::path& path) {
+    if (const int error = file.Flush()) Fail("cannot flush file to disk", path, error);
+    if (const int error = file.Close()) Fail("cannot close file", path, error);
 }
 
-int OpenForWriting(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) Fail("cannot create file", path, errno);
-    return fd;
+// A temporary file left by a crash, or anything else put at its name, goes first; the
+// new one is created exclusively, so nothing planted there is written through.
+engine::FileDescriptor OpenForWriting(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot remove old temporary file", path, errno);
+    engine::FileDescriptor file = engine::FileDescriptor::CreateNew(path);
+    if (!file.Valid()) Fail("cannot create file", path, errno);
+    return file;
 }
 
 }  // namespace
 
-fs::path AtomicFile::TemporaryFor(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
-}
+fs::path AtomicFile::TemporaryFor(const fs::path& target) { return engine::FileDescriptor::TemporaryFor(target); }
 
 std::string AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) Fail("cannot open file", path, errno);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) Fail("cannot read file size", path, errno);
@@ -106,8 +75,8 @@ std::string AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
 fs::path AtomicFile::WriteTemporary(const fs::path& target, std::string_view bytes) {
     const fs::path temporary = TemporaryFor(target);
     try {
-        Descriptor file(OpenForWriting(temporary));
-        WriteAll(file.Get(), bytes.data(), bytes.size(), temporary);
+        engine::FileDescriptor file = OpenForWriting(temporary);
+        WriteAll(file, bytes, temporary);
         FlushAndClose(file, temporary);
     } catch (...) {
         Discard(temporary);
@@ -130,11 +99,7 @@ void AtomicFile::Discard(const fs::path& temporary) noexcept {
     fs::remove(temporary, ignored);
 }
 
-void AtomicFile::SyncDirectory(const fs::path& directory) noexcept {
-    const fs::path where = directory.empty() ? fs::path(".") : directory;
-    Descriptor dir(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
-}
+void AtomicFile::SyncDirectory(const fs::path& directory) noexcept { engine::FileDescriptor::SyncDirectory(directory); }
 
 void AtomicFile::Write(const fs::path& target, std::string_view bytes) {
     Commit(WriteTemporary(target, bytes), target);
@@ -142,11 +107,11 @@ void AtomicFile::Write(const fs::path& target, std::string_view bytes) {
 }
 
 void AtomicFile::Copy(const fs::path& source, const fs::path& target) {
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    engine::FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0) Fail("cannot open file", source, errno);
     const fs::path temporary = TemporaryFor(target);
     try {
-        Descriptor to(OpenForWriting(temporary));
+        engine::FileDescriptor to = OpenForWriting(temporary);
         char chunk[64 * 1024];
         for (;;) {
             const ssize_t got = ::read(from.Get(), chunk, sizeof chunk);
@@ -155,7 +120,7 @@ void AtomicFile::Copy(const fs::path& source, const fs::path& target) {
                 Fail("cannot read file", source, errno);
             }
             if (got == 0) break;
-            WriteAll(to.Get(), chunk, static_cast<std::size_t>(got), temporary);
+            WriteAll(to, std::string_view(chunk, static_cast<std::size_t>(got)), temporary);
         }
         FlushAndClose(to, temporary);
     } catch (...) {
