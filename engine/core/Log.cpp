@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
@@ -36,6 +38,14 @@ void Log::AddFile(const std::filesystem::path& path) {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         logger_->sinks().push_back(std::move(sink));
+        // A file that stops taking lines (a full disk) fails on every line; spdlog
+        // would print that once a second for as long as the game runs.
+        logger_->set_error_handler([file = path.string(), reported = std::make_shared<std::atomic<bool>>(false)](
+                                       const std::string& reason) {
+            if (reported->exchange(true)) return;
+            std::fprintf(stderr, "log: cannot write %s: %s; lines from now on may be missing from it\n", file.c_str(),
+                         reason.c_str());
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "log: cannot open %s: %s\n", path.string().c_str(), e.what());
     }

@@ -33,8 +33,9 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    /// Also write every line to `path` (appending). Failing to open the file is
-    /// reported once on stderr and otherwise ignored: logging never stops the game.
+    /// Also write every line to `path` (appending). Failing to open the file, and
+    /// later failing to write it, are each reported once on stderr and otherwise
+    /// ignored: logging never stops the game.
     void AddFile(const std::filesystem::path& path);
 
     /// Keep every line in memory (for tests); off by default.

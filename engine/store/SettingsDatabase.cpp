@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
 
 #include <sqlite3.h>
@@ -70,6 +71,36 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
     return result;
 }
 
+std::optional<std::vector<SettingsDatabase::Entry>> SettingsDatabase::ReadCopy(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) return std::nullopt;
+    std::string folderName = (temporary / "emberleap-settings-XXXXXX").string();
+    if (mkdtemp(folderName.data()) == nullptr) return std::nullopt;
+    const fs::path folder = folderName;
+    const fs::path copy = folder / "settings.db";
+    std::optional<std::vector<Entry>> entries;
+    bool copied = fs::copy_file(file, copy, error);
+    fs::path wal = file;
+    wal += "-wal";
+    if (copied && fs::is_regular_file(wal, error)) {
+        fs::path walCopy = copy;
+        walCopy += "-wal";
+        copied = fs::copy_file(wal, walCopy, error);
+    }
+    // The copies keep the originals' modes; a read-only one would be refused.
+    if (copied) {
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, error);
+        OpenResult result = Open(copy);
+        if (result.database != nullptr) entries = std::move(result.entries);
+    }
+    fs::remove_all(folder, error);
+    return entries;
+}
+
 bool SettingsDatabase::Configure(OpenResult& result) {
     // Until the file has proved good, closing must not checkpoint: a bad file and its
     // WAL are moved aside exactly as they were found.
@@ -102,7 +133,7 @@ bool SettingsDatabase::Configure(OpenResult& result) {
         return false;
     }
     if (version > kFormatVersion) {
-        result.failure = OpenFailure::Unavailable;
+        result.failure = OpenFailure::NewerFormat;
         result.reason = "it was written by a newer version of the game (format " + std::to_string(version) +
                         ", this version reads format " + std::to_string(kFormatVersion) + ")";
         return false;

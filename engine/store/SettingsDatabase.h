@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ public:
         /// The location cannot be used right now (missing or read-only directory,
         /// permissions, locked by another process, I/O error). The file is not touched.
         Unavailable,
+        /// The file was written by a newer version of the game. The file is not touched.
+        NewerFormat,
     };
 
     struct Entry {
@@ -69,6 +72,13 @@ public:
 
     /// Opens (creating if missing) `file` and reads all its entries. Never throws.
     static OpenResult Open(const std::filesystem::path& file);
+
+    /// The entries of `file` read without writing anything beside it, for a store
+    /// that cannot open the file for writing (read-only place, locked by another
+    /// game): the file and its WAL are copied to a private temporary folder and read
+    /// there, so commits still in the WAL count. Nothing when there is no file or the
+    /// copy cannot be made or read. Never throws.
+    static std::optional<std::vector<Entry>> ReadCopy(const std::filesystem::path& file);
 
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;

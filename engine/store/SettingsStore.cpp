@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kMemoryOnly = "; settings are kept in memory only for this run";
+constexpr const char* kSavedValuesInMemory =
+    "; its saved values are used, and settings are kept in memory only for this run";
 
 // Earlier copies are never overwritten; past this many something else is wrong.
 constexpr int kMaxCorruptCopies = 1000;
@@ -102,8 +105,17 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         log.Error("settings store: " + path + " is unreadable (" + badReason + "); moved it to " + aside.string() +
                   " and started with empty settings");
     } else if (opened.database == nullptr) {
-        log.Error("settings store: cannot open " + path + " (" + opened.reason + ")" + kMemoryOnly);
-        return InMemory(log);
+        // The player's values still count for this run when the file can be read.
+        std::optional<std::vector<SettingsDatabase::Entry>> saved;
+        if (opened.failure == SettingsDatabase::OpenFailure::Unavailable) saved = SettingsDatabase::ReadCopy(file);
+        std::unique_ptr<SettingsStore> store = InMemory(log);
+        if (saved) {
+            for (SettingsDatabase::Entry& entry : *saved)
+                store->entries_.emplace(std::move(entry.key), std::move(entry.value));
+        }
+        log.Error("settings store: cannot open " + path + " (" + opened.reason + ")" +
+                  (saved ? kSavedValuesInMemory : kMemoryOnly));
+        return store;
     }
 
     std::unique_ptr<SettingsStore> store(new SettingsStore(log, file, std::move(opened.database)));

@@ -36,8 +36,10 @@ class Log;
 /// - a settings file that is not a database or is damaged is reported once, kept as
 ///   "settings.db.corrupt-<n>" next to it, and replaced by a fresh empty store;
 /// - a location that cannot be opened (missing or read-only directory, locked file) is
-///   reported once and the store runs in memory only (IsPersistent() is false); so
-///   does a file written by a newer version of the game, which is left untouched;
+///   reported once and the store runs in memory only (IsPersistent() is false),
+///   starting from the values the file holds when it can be read (from a private
+///   copy, so nothing is written beside it); a file written by a newer version of the
+///   game is left untouched and not read;
 /// - a write that fails (disk full, read-only) is reported once until a later write
 ///   succeeds; the value stays in memory for this run and is written again, with every
 ///   other unsaved change, by the next write or Flush() that can reach the disk.

@@ -169,12 +169,31 @@ std::string FileDataHandler::EncryptDecrypt(std::string_view text) const {
     return format_.Scrambler().Apply(text);
 }
 
+fs::path FileDataHandler::KeepDamagedCopy(const fs::path& fullPath) {
+    for (int n = 1; n <= maxDamagedCopies; ++n) {
+        fs::path kept = fullPath;
+        kept += std::string(damagedExtension) + std::to_string(n);
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(kept, ignored))) continue;
+        AtomicFile::Copy(fullPath, kept);
+        log_.Warning("Save file handler: kept the unreadable save file " + fullPath.string() + " as " + kept.string() +
+                     " before rolling back");
+        return kept;
+    }
+    throw SaveFileError("cannot keep a copy of the unreadable save file " + fullPath.string() + ": there are already " +
+                        std::to_string(maxDamagedCopies) + " kept copies");
+}
+
 bool FileDataHandler::AttemptRollback(const fs::path& fullPath) {
     const fs::path backupPath = ProfilePaths::BackupFile(fullPath);
     try {
         if (!fs::is_regular_file(backupPath)) {
             throw SaveFileError("Tried to roll back, but no backup file exists to roll back to.");
         }
+        // The file that failed to load may still hold progress that a later version or
+        // a person could recover; it is kept before the backup replaces it, and without
+        // a kept copy there is no rollback.
+        if (fs::is_regular_file(fullPath)) KeepDamagedCopy(fullPath);
         AtomicFile::Copy(backupPath, fullPath);
         log_.Warning("Had to roll back to backup file at: " + backupPath.string());
         return true;

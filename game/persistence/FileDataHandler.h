@@ -38,6 +38,11 @@ class FileDataHandler {
 public:
     /// Appended to a save file's path to name its backup.
     static constexpr std::string_view backupExtension = ProfilePaths::backupExtension;
+    /// Appended to a save file's path, with a number from 1, to name a kept copy of an
+    /// unreadable save file that a rollback replaced.
+    static constexpr std::string_view damagedExtension = ".corrupt-";
+    /// Kept copies are never overwritten; past this many a rollback is refused.
+    static constexpr int maxDamagedCopies = 1000;
 
     /// A handler for the save file `dataFileName` in the profile folders under
     /// `dataDirPath`, scrambling the text when `useEncryption` is on, with the key
@@ -74,8 +79,10 @@ public:
 
     /// Scrambles or unscrambles UTF-8 text with this handler's key.
     std::string EncryptDecrypt(std::string_view text) const;
-    /// Copies the backup of the save file `fullPath` over it (atomically); false, with
-    /// an error logged, when there is no backup or the copy fails.
+    /// Copies the backup of the save file `fullPath` over it (atomically), after keeping
+    /// a copy of the file it replaces as "<save file>.corrupt-<n>" (the first free n);
+    /// false, with an error logged, when there is no backup or a copy fails (then the
+    /// save file is left as it was).
     bool AttemptRollback(const std::filesystem::path& fullPath);
 
     /// The save file of `profileId`, or nothing (with an error logged) when the id or
@@ -85,6 +92,9 @@ public:
 private:
     // Logs the refusal when the save file name cannot be used.
     bool FileNameUsable();
+    // Copies the save file to the first free "<save>.corrupt-<n>" and returns that
+    // path; throws when no copy could be made.
+    std::filesystem::path KeepDamagedCopy(const std::filesystem::path& fullPath);
     // Empty when the text read back is the record; otherwise what went wrong.
     std::string VerificationProblem(const std::filesystem::path& written, const GameData& data);
 

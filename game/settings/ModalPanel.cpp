@@ -1,5 +1,7 @@
 #include "game/settings/ModalPanel.h"
 
+#include <algorithm>
+
 #include "engine/app/EngineConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -25,7 +27,13 @@ void ModalPanel::Close() {
     onClosed.Invoke();
 }
 
-bool ModalPanel::AnyOpen(const engine::Scene& scene) { return !scene.FindBehaviours<ModalPanel>().empty(); }
+std::vector<const ModalPanel*> ModalPanel::open_;
+
+bool ModalPanel::AnyOpen(const engine::Scene& scene) {
+    return std::any_of(open_.begin(), open_.end(), [&](const ModalPanel* p) { return &p->GetScene() == &scene; });
+}
+
+void ModalPanel::Forget() { open_.erase(std::remove(open_.begin(), open_.end(), this), open_.end()); }
 
 bool ModalPanel::BackPressed(const engine::Input& in) {
     return in.Pressed(engine::Key::Escape) || in.PadPressed(engine::PadButton::B) ||
@@ -33,6 +41,8 @@ bool ModalPanel::BackPressed(const engine::Input& in) {
 }
 
 void ModalPanel::OnEnabled() {
+    Forget();
+    open_.push_back(this);
     const engine::Time* time = Svc().time;
     openedFrame_ = time ? time->FrameCount() : 0;
     Shown();
@@ -43,7 +53,12 @@ void ModalPanel::OnEnabled() {
     if (engine::UiSystem* ui = Svc().ui; ui && keys && firstSelected) ui->SetFocus(firstSelected.Get());
 }
 
-void ModalPanel::OnDisabled() { Hidden(); }
+void ModalPanel::OnDisabled() {
+    Forget();
+    Hidden();
+}
+
+void ModalPanel::OnDestroyed() { Forget(); }
 
 void ModalPanel::OnFrame() {
     const engine::Input* in = Svc().input;
@@ -52,8 +67,8 @@ void ModalPanel::OnFrame() {
     // The press that opened the panel is not also the one that closes it.
     if (time && time->FrameCount() == openedFrame_) return;
     // Of panels open over each other, the one opened last goes first.
-    for (const ModalPanel* other : GetScene().FindBehaviours<ModalPanel>())
-        if (other != this && other->openedFrame_ > openedFrame_) return;
+    for (const ModalPanel* other : open_)
+        if (other != this && &other->GetScene() == &GetScene() && other->openedFrame_ > openedFrame_) return;
     Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -38,6 +39,7 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
     void OnFrame() override;
 
 protected:
@@ -49,7 +51,12 @@ protected:
     virtual void Hidden() {}
 
 private:
+    void Forget();
+
     std::uint64_t openedFrame_ = 0;
+    // The panels open right now, of every scene: the pause control asks each frame,
+    // and a search through all of a level's behaviours cost a quarter of its frame.
+    static std::vector<const ModalPanel*> open_;
 };
 
 }  // namespace game

@@ -293,3 +293,20 @@ TEST_F(DataDirectoryEnsureTest, EmptyPathIsAnError) {
 }
 
 }  // namespace
+
+// A log file that stops taking lines (here /dev/full, whose every write fails with
+// "No space left on device") is named once on stderr, not once per line or second.
+TEST(LogFileTest, AFileThatCannotBeWrittenIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    {
+        Log log;
+        log.AddFile("/dev/full");
+        for (int i = 0; i < 5; ++i) log.Error("line " + std::to_string(i));
+        EXPECT_EQ(log.Count(LogLevel::Error), 5u);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::size_t reports = 0;
+    for (std::size_t at = 0; (at = err.find("log: cannot write /dev/full: ", at)) != std::string::npos; ++at) ++reports;
+    EXPECT_EQ(reports, 1u) << err;
+    EXPECT_NE(err.find("] [error] line 4"), std::string::npos) << "stderr still gets every line";
+}

@@ -292,6 +292,7 @@ TEST_F(SettingsFileTest, SecondStoreOnTheSameFileRunsInMemory) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+    EXPECT_EQ(second->GetInt("global_coin"), 10) << "the player's values count for the second game too";
     second->SetInt("global_coin", 99);
 
     first->SetInt("global_lives", 2);
@@ -343,6 +344,7 @@ TEST_F(SettingsFileTest, FileOfANewerFormatIsLeftAlone) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("newer version"), std::string::npos) << errors[0];
+    EXPECT_FALSE(store->HasKey("global_coin")) << "a newer format is not read";
     store->SetInt("global_coin", 1);
     store.reset();
 
@@ -508,11 +510,13 @@ int RunUnprivileged(const std::function<int()>& check) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
-int ExpectMemoryFallback(const fs::path& file, const std::string& reason) {
+// `savedCoin` is the value the file holds, or -1 when there is no file to read.
+int ExpectMemoryFallback(const fs::path& file, const std::string& reason, int savedCoin) {
     Log childLog(true);
     childLog.SetCapture(true);
     auto store = SettingsStore::Open(file, childLog);
     if (store->IsPersistent()) return 1;
+    if (store->GetInt("global_coin", -1) != savedCoin) return 6;
     const auto errors = CapturedAt(childLog, LogLevel::Error);
     if (errors.size() != 1) return 2;
     const bool namesFile = errors[0].find("cannot open " + file.string()) != std::string::npos;
@@ -556,7 +560,8 @@ TEST_P(ReadOnlyLocationTest, RunsInMemoryAndLeavesTheFileAsItWas) {
     fs::permissions(dir.Path(), fs::perms(0755));
     fs::permissions(readOnly, fs::perms(0555));
 
-    EXPECT_EQ(RunUnprivileged([&] { return ExpectMemoryFallback(file, GetParam().reason); }), 0);
+    const int savedCoin = GetParam().fileExists ? 120 : -1;
+    EXPECT_EQ(RunUnprivileged([&] { return ExpectMemoryFallback(file, GetParam().reason, savedCoin); }), 0);
 
     fs::permissions(readOnly, fs::perms(0755));
     EXPECT_EQ(fs::exists(file), GetParam().fileExists);

@@ -103,6 +103,13 @@ class FileDataHandlerLoadTest : public FileDataHandlerTest, public ::testing::Wi
 // A save file cut off in the middle.
 std::string CutOff() { return Text(Record(5)).substr(0, 60); }
 
+// The line a rollback logs when it keeps the unreadable save as its n-th copy.
+Line KeptCopy(FileDataHandlerTest& t, int n) {
+    const std::string save = t.SavePath("p").string();
+    return {LogLevel::Warning, "Save file handler: kept the unreadable save file " + save + " as " + save +
+                                   ".corrupt-" + std::to_string(n) + " before rolling back"};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     States, FileDataHandlerLoadTest,
     ::testing::Values(
@@ -128,11 +135,30 @@ INSTANTIATE_TEST_SUITE_P(
                  [](FileDataHandlerTest& t) {
                      return std::vector<Line>{
                          Starts(LogLevel::Warning, "Failed to load data file. Attempting to roll back.\n"),
+                         KeptCopy(t, 1),
                          {LogLevel::Warning, "Had to roll back to backup file at: " + t.BackupPath("p").string()}};
                  },
                  [](FileDataHandlerTest& t) {
                      EXPECT_EQ(ReadBytes(t.SavePath("p")), Text(Record(2))) << "backup copied over the save";
                      EXPECT_EQ(ReadBytes(t.BackupPath("p")), Text(Record(2)));
+                     EXPECT_EQ(ReadBytes(t.SavePath("p").string() + ".corrupt-1"), CutOff()) << "damaged save kept";
+                 }},
+        LoadCase{"UnreadableSaveWithAnEarlierKeptCopy",
+                 [](FileDataHandlerTest& t) {
+                     WriteBytes(t.SavePath("p"), CutOff());
+                     WriteBytes(t.SavePath("p").string() + ".corrupt-1", "earlier");
+                     WriteBytes(t.BackupPath("p"), Text(Record(2)));
+                 },
+                 2,
+                 [](FileDataHandlerTest& t) {
+                     return std::vector<Line>{
+                         Starts(LogLevel::Warning, "Failed to load data file. Attempting to roll back.\n"),
+                         KeptCopy(t, 2),
+                         {LogLevel::Warning, "Had to roll back to backup file at: " + t.BackupPath("p").string()}};
+                 },
+                 [](FileDataHandlerTest& t) {
+                     EXPECT_EQ(ReadBytes(t.SavePath("p").string() + ".corrupt-1"), "earlier") << "never overwritten";
+                     EXPECT_EQ(ReadBytes(t.SavePath("p").string() + ".corrupt-2"), CutOff());
                  }},
         LoadCase{"UnreadableSaveNoBackup", [](FileDataHandlerTest& t) { WriteBytes(t.SavePath("p"), CutOff()); },
                  std::nullopt,
@@ -154,11 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](FileDataHandlerTest& t) {
                      return std::vector<Line>{
                          Starts(LogLevel::Warning, "Failed to load data file. Attempting to roll back.\n"),
+                         KeptCopy(t, 1),
                          {LogLevel::Warning, "Had to roll back to backup file at: " + t.BackupPath("p").string()},
                          Starts(LogLevel::Error, "Error occured when trying to load file at path: " +
                                                      t.SavePath("p").string() + " and backup did not work.\n")};
                  },
-                 [](FileDataHandlerTest& t) { EXPECT_EQ(ReadBytes(t.SavePath("p")), "{ not json"); }}),
+                 [](FileDataHandlerTest& t) {
+                     EXPECT_EQ(ReadBytes(t.SavePath("p")), "{ not json");
+                     EXPECT_EQ(ReadBytes(t.SavePath("p").string() + ".corrupt-1"), CutOff());
+                 }}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_P(FileDataHandlerLoadTest, LoadWithRestoreAllowed) {
@@ -201,6 +231,7 @@ TEST_F(FileDataHandlerTest, ScrambledFileReadWithoutUnscramblingGoesThroughResto
 
     EXPECT_FALSE(Handler(false).Load("p", true).has_value());
     ExpectLog({Starts(LogLevel::Warning, "Failed to load data file. Attempting to roll back.\n"),
+               KeptCopy(*this, 1),
                {LogLevel::Warning, "Had to roll back to backup file at: " + BackupPath("p").string()},
                Starts(LogLevel::Error, "Error occured when trying to load file at path: ")});
 }
@@ -211,6 +242,7 @@ TEST_F(FileDataHandlerTest, PlainFileReadWithUnscramblingGoesThroughRestore) {
     log.ClearCaptured();
     EXPECT_FALSE(Handler(true).Load("p", true).has_value());
     ExpectLog({Starts(LogLevel::Warning, "Failed to load data file. Attempting to roll back.\n"),
+               KeptCopy(*this, 1),
                {LogLevel::Warning, "Had to roll back to backup file at: " + BackupPath("p").string()},
                Starts(LogLevel::Error, "Error occured when trying to load file at path: ")});
 }
