@@ -1,5 +1,7 @@
 #include "engine/app/InputScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -9,8 +11,14 @@
 namespace engine {
 
 namespace {
-// Scripts are small text files; anything larger is not a script.
-constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
+namespace fs = std::filesystem;
+
+// Scene names of `@scene` lines: the plain names scene files have.
+constexpr std::size_t kMaxSceneName = 64;
+// Latest frame a line may name (over two years at 60 frames a second): the sums of
+// section lengths and a run's tail of frames then stay far from overflowing.
+constexpr std::uint64_t kMaxFrame = 4294967295u;
 
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> out;
@@ -18,12 +26,102 @@ std::vector<std::string> Words(std::string_view line) {
     for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
-}  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& sourceName,
-                                              std::string& error) {
-    InputScript script;
-    std::uint64_t lastFrame = 0;
+bool IsPlainSceneName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxSceneName) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+}
+
+// Why an include name may not be followed, or "".
+std::string IncludeNameProblem(const std::string& name) {
+    const fs::path path(name);
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory())
+        return "absolute paths are not allowed; name a file beside the script";
+    for (const fs::path& part : path)
+        if (part == "..") return "\"..\" is not allowed; name a file in the script's folder or below it";
+    if (!path.has_filename()) return "names a folder, not a file";
+    return {};
+}
+
+// Reads a script file of at most `budget` bytes; nothing, with `why`, when it cannot.
+std::optional<std::string> ReadScriptFile(const fs::path& file, std::uintmax_t budget, bool tooLargeIsTotal,
+                                          std::string& why) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) {
+        why = "cannot read input script: " + ec.message();
+        return std::nullopt;
+    }
+    if (size > budget) {
+        why =
+            tooLargeIsTotal ? "the script and its includes are larger than 4 MiB" : "input script is larger than 4 MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot open input script";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Reads script text line by line into sections, following includes depth first.
+class ScriptReader {
+public:
+    ScriptReader(std::vector<ScriptSection>& sections, bool canInclude)
+        : sections_(sections), canInclude_(canInclude) {}
+
+    /// Counts `bytes` of top-level text against the budget.
+    void Charge(std::uintmax_t bytes) { bytes_ += bytes; }
+    void Open(const fs::path& file) { open_.push_back(Identity(file)); }
+
+    bool Read(std::string_view text, const std::string& source, const fs::path& folder, int depth, std::string& error);
+
+private:
+    struct Line {
+        const std::string& source;
+        int number;
+    };
+
+    bool Event(const std::vector<std::string>& words, const Line& at, std::string& error);
+    bool Scene(const std::vector<std::string>& words, const Line& at, std::string& error);
+    bool Include(const std::vector<std::string>& words, const Line& at, const fs::path& folder, int depth,
+                 std::string& error);
+    bool Fail(const Line& at, const std::string& why, std::string& error) const;
+    static fs::path Identity(const fs::path& file);
+
+    std::vector<ScriptSection>& sections_;
+    bool canInclude_;
+    // The current section's last frame: frames may not go back within a section.
+    std::uint64_t lastFrame_ = 0;
+    std::uintmax_t bytes_ = 0;
+    // The files being read, outermost first (an include of one of them is a loop).
+    std::vector<fs::path> open_;
+    // The include lines that led to the file being read, outermost first.
+    std::vector<std::string> trail_;
+};
+
+bool ScriptReader::Fail(const Line& at, const std::string& why, std::string& error) const {
+    error = at.source + ":" + std::to_string(at.number) + ": " + why;
+    if (!trail_.empty()) {
+        error += " (included from ";
+        for (std::size_t i = trail_.size(); i-- > 0;) error += trail_[i] + (i > 0 ? ", " : "");
+        error += ")";
+    }
+    return false;
+}
+
+fs::path ScriptReader::Identity(const fs::path& file) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(file, ec);
+    return ec ? file.lexically_normal() : canonical;
+}
+
+bool ScriptReader::Read(std::string_view text, const std::string& source, const fs::path& folder, int depth,
+                        std::string& error) {
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -33,85 +131,156 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         pos = end + 1;
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        auto words = Words(line);
+        const auto words = Words(line);
         if (words.empty()) {
             if (end == text.size()) break;
             continue;
         }
-        auto fail = [&](const std::string& why) {
-            error = sourceName + ":" + std::to_string(lineNo) + ": " + why;
-            return std::nullopt;
-        };
-        ScriptEvent e;
-        e.line = lineNo;
-        const std::string& f = words[0];
-        auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), e.frame);
-        if (ec != std::errc() || ptr != f.data() + f.size() || e.frame == 0)
-            return fail("expected a frame number of 1 or more, got \"" + f + "\"");
-        if (e.frame < lastFrame) return fail("frame " + f + " comes before frame " + std::to_string(lastFrame));
-        lastFrame = e.frame;
-        if (words.size() < 2) return fail("missing action after the frame number");
-        const std::string& action = words[1];
-        if (action == "quit" || action == "focus-lost" || action == "focus-gained") {
-            if (words.size() != 2) return fail("\"" + action + "\" takes no control");
-            e.action = action == "quit" ? ScriptEvent::Action::Quit
-                       : action == "focus-lost" ? ScriptEvent::Action::FocusLost
-                                                : ScriptEvent::Action::FocusGained;
-            script.events_.push_back(e);
-            continue;
-        }
-        if (action == "down") e.action = ScriptEvent::Action::Down;
-        else if (action == "up") e.action = ScriptEvent::Action::Up;
-        else if (action == "tap") e.action = ScriptEvent::Action::Tap;
-        else return fail("unknown action \"" + action + "\" (down, up, tap, quit, focus-lost, focus-gained)");
-        if (words.size() != 3) return fail("expected one control after \"" + action + "\"");
-        const std::string& control = words[2];
-        auto colon = control.find(':');
-        if (colon == std::string::npos) return fail("control \"" + control + "\" needs a kind: key:, pad: or button:");
-        std::string kind = control.substr(0, colon);
-        e.control = control.substr(colon + 1);
-        if (e.control.empty()) return fail("control \"" + control + "\" has no name");
-        if (kind == "key") {
-            if (Input::KeyFromName(e.control) == Key::None) return fail("unknown key \"" + e.control + "\"");
-            e.device = ScriptEvent::Device::Key;
-        } else if (kind == "pad") {
-            PadButton b;
-            if (!Input::PadButtonFromName(e.control, b)) return fail("unknown pad button \"" + e.control + "\"");
-            e.device = ScriptEvent::Device::Pad;
-        } else if (kind == "button") {
-            e.device = ScriptEvent::Device::Button;
-        } else {
-            return fail("unknown control kind \"" + kind + "\" (key, pad, button)");
-        }
-        script.events_.push_back(e);
+        const Line at{source, lineNo};
+        bool ok = true;
+        if (words[0] == "@scene")
+            ok = Scene(words, at, error);
+        else if (words[0] == "include")
+            ok = Include(words, at, folder, depth, error);
+        else if (words[0][0] == '@')
+            ok = Fail(at, "unknown directive \"" + words[0] + "\" (@scene)", error);
+        else
+            ok = Event(words, at, error);
+        if (!ok) return false;
     }
+    return true;
+}
+
+bool ScriptReader::Scene(const std::vector<std::string>& words, const Line& at, std::string& error) {
+    if (words.size() != 2) return Fail(at, "@scene takes one scene name", error);
+    if (!IsPlainSceneName(words[1])) return Fail(at, "\"" + words[1] + "\" is not a scene name", error);
+    ScriptSection section;
+    section.scene = words[1];
+    section.source = at.source;
+    section.line = at.number;
+    sections_.push_back(std::move(section));
+    lastFrame_ = 0;
+    return true;
+}
+
+bool ScriptReader::Include(const std::vector<std::string>& words, const Line& at, const fs::path& folder, int depth,
+                           std::string& error) {
+    if (words.size() != 2) return Fail(at, "include takes one file name", error);
+    const std::string& name = words[1];
+    const std::string what = "include \"" + name + "\": ";
+    if (!canInclude_) return Fail(at, what + "only a script read from a file may include others", error);
+    if (std::string problem = IncludeNameProblem(name); !problem.empty()) return Fail(at, what + problem, error);
+    if (depth + 1 > InputScript::kMaxIncludeDepth)
+        return Fail(at, what + "includes nest deeper than " + std::to_string(InputScript::kMaxIncludeDepth), error);
+    const fs::path file = folder / fs::path(name);
+    const fs::path identity = Identity(file);
+    if (std::find(open_.begin(), open_.end(), identity) != open_.end())
+        return Fail(at, what + "the file includes itself", error);
+    std::string why;
+    const std::uintmax_t left = InputScript::kMaxScriptBytes - std::min(bytes_, InputScript::kMaxScriptBytes);
+    std::optional<std::string> text = ReadScriptFile(file, left, true, why);
+    if (!text) return Fail(at, what + file.string() + ": " + why, error);
+    bytes_ += text->size();
+    open_.push_back(identity);
+    trail_.push_back(at.source + ":" + std::to_string(at.number));
+    const bool ok = Read(*text, file.string(), file.parent_path(), depth + 1, error);
+    trail_.pop_back();
+    open_.pop_back();
+    return ok;
+}
+
+bool ScriptReader::Event(const std::vector<std::string>& words, const Line& at, std::string& error) {
+    ScriptEvent e;
+    e.source = at.source;
+    e.line = at.number;
+    const std::string& f = words[0];
+    auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), e.frame);
+    if (ec != std::errc() || ptr != f.data() + f.size() || e.frame == 0)
+        return Fail(at, "expected a frame number of 1 or more, got \"" + f + "\"", error);
+    if (e.frame > kMaxFrame)
+        return Fail(at, "frame " + f + " is past the last frame a script may name (" + std::to_string(kMaxFrame) + ")",
+                    error);
+    if (e.frame < lastFrame_)
+        return Fail(at, "frame " + f + " comes before frame " + std::to_string(lastFrame_), error);
+    lastFrame_ = e.frame;
+    if (words.size() < 2) return Fail(at, "missing action after the frame number", error);
+    const std::string& action = words[1];
+    if (action == "quit" || action == "focus-lost" || action == "focus-gained") {
+        if (words.size() != 2) return Fail(at, "\"" + action + "\" takes no control", error);
+        e.action = action == "quit"         ? ScriptEvent::Action::Quit
+                   : action == "focus-lost" ? ScriptEvent::Action::FocusLost
+                                            : ScriptEvent::Action::FocusGained;
+        sections_.back().events.push_back(e);
+        return true;
+    }
+    if (action == "down")
+        e.action = ScriptEvent::Action::Down;
+    else if (action == "up")
+        e.action = ScriptEvent::Action::Up;
+    else if (action == "tap")
+        e.action = ScriptEvent::Action::Tap;
+    else
+        return Fail(at, "unknown action \"" + action + "\" (down, up, tap, quit, focus-lost, focus-gained)", error);
+    if (words.size() != 3) return Fail(at, "expected one control after \"" + action + "\"", error);
+    const std::string& control = words[2];
+    auto colon = control.find(':');
+    if (colon == std::string::npos)
+        return Fail(at, "control \"" + control + "\" needs a kind: key:, pad: or button:", error);
+    std::string kind = control.substr(0, colon);
+    e.control = control.substr(colon + 1);
+    if (e.control.empty()) return Fail(at, "control \"" + control + "\" has no name", error);
+    if (kind == "key") {
+        if (Input::KeyFromName(e.control) == Key::None) return Fail(at, "unknown key \"" + e.control + "\"", error);
+        e.device = ScriptEvent::Device::Key;
+    } else if (kind == "pad") {
+        PadButton b;
+        if (!Input::PadButtonFromName(e.control, b)) return Fail(at, "unknown pad button \"" + e.control + "\"", error);
+        e.device = ScriptEvent::Device::Pad;
+    } else if (kind == "button") {
+        e.device = ScriptEvent::Device::Button;
+    } else {
+        return Fail(at, "unknown control kind \"" + kind + "\" (key, pad, button)", error);
+    }
+    sections_.back().events.push_back(e);
+    return true;
+}
+
+}  // namespace
+
+InputScript::InputScript() : sections_(1) {}
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& sourceName,
+                                              std::string& error) {
+    InputScript script;
+    ScriptReader reader(script.sections_, false);
+    if (!reader.Read(text, sourceName, {}, 0, error)) return std::nullopt;
     return script;
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + ": cannot read input script: " + ec.message();
+    std::string why;
+    std::optional<std::string> text = ReadScriptFile(file, kMaxScriptBytes, false, why);
+    if (!text) {
+        error = file.string() + ": " + why;
         return std::nullopt;
     }
-    if (size > kMaxScriptBytes) {
-        error = file.string() + ": input script is larger than 4 MiB";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open input script";
-        return std::nullopt;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), error);
+    InputScript script;
+    ScriptReader reader(script.sections_, true);
+    reader.Charge(text->size());
+    reader.Open(file);
+    if (!reader.Read(*text, file.string(), file.parent_path(), 0, error)) return std::nullopt;
+    return script;
 }
 
-std::vector<ScriptEvent> InputScript::EventsAt(std::uint64_t frame) const {
+std::uint64_t InputScript::LastFrame() const {
+    std::uint64_t total = 0;
+    for (const ScriptSection& s : sections_) total += s.LastFrame();
+    return total;
+}
+
+std::vector<ScriptEvent> ScriptSection::EventsAt(std::uint64_t frame) const {
     std::vector<ScriptEvent> out;
-    for (const auto& e : events_) {
+    for (const auto& e : events) {
         if (e.action == ScriptEvent::Action::Tap) {
             if (e.frame == frame) {
                 ScriptEvent down = e;
@@ -129,9 +298,9 @@ std::vector<ScriptEvent> InputScript::EventsAt(std::uint64_t frame) const {
     return out;
 }
 
-std::uint64_t InputScript::LastFrame() const {
+std::uint64_t ScriptSection::LastFrame() const {
     std::uint64_t last = 0;
-    for (const auto& e : events_) last = std::max(last, e.frame + (e.action == ScriptEvent::Action::Tap ? 1 : 0));
+    for (const auto& e : events) last = std::max(last, e.frame + (e.action == ScriptEvent::Action::Tap ? 1 : 0));
     return last;
 }
 

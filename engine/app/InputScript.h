@@ -13,36 +13,98 @@ namespace engine {
 struct ScriptEvent {
     enum class Action { Down, Up, Tap, Quit, FocusLost, FocusGained };
     enum class Device { None, Key, Pad, Button };
-    std::uint64_t frame = 0;  // applied at the start of this frame (first frame = 1)
+    /// Applied at the start of this frame of its section (its first frame = 1).
+    std::uint64_t frame = 0;
     Action action = Action::Tap;
     Device device = Device::None;
     /// Key or pad button name ("Space", "A"), or a UI button's object path.
     std::string control;
+    /// Where the event is written: the script file (an included file's own path) and line.
+    std::string source;
     int line = 0;
 };
 
-/// A replayable input script: one event per line,
+/// A stretch of a script whose frames count from one starting point: the run's first
+/// frame, or the first frame of a scene (`@scene NAME`).
+struct ScriptSection {
+    /// The scene whose activation starts the section; empty for the run's start.
+    std::string scene;
+    /// Where the `@scene` line is written (empty source for the run's start).
+    std::string source;
+    int line = 0;
+    std::vector<ScriptEvent> events;
+
+    /// Events due at the start of `frame` of this section (taps expanded into down,
+    /// then up a frame later).
+    std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const;
+    /// The section's last frame with an event (a tap's up included); 0 when empty.
+    std::uint64_t LastFrame() const;
+};
+
+/// A replayable input script: one event or directive per line,
 ///
 ///     <frame> down|up|tap key:<Key> | pad:<Button> | button:<object path>
 ///     <frame> quit | focus-lost | focus-gained
+///     @scene <scene name>
+///     include <file>
 ///
-/// '#' starts a comment. A tap is a down in that frame and an up in the next.
-/// Frames must not decrease. Keys use engine::Input's names (Space, Left, A, ...).
+/// '#' starts a comment. A tap is a down in that frame and an up in the next. Keys
+/// use engine::Input's names (Space, Left, A, ...). Frames count from 1 and must not
+/// decrease within a section.
+///
+/// Sections. The events before the first `@scene` line count frames from the run's
+/// first frame. After `@scene NAME`, frames count from the frame NAME became the
+/// active scene: frame 1 is the first frame the scene runs, the same numbering a
+/// script sees when the scene is the one the run starts with (a scene already active
+/// when the run starts counts as starting then). Sections are reached in order: each
+/// begins when its scene next becomes active (by a load, a reload or a fallback)
+/// after the section before it began; NAME may be a build-list alias. A section
+/// begins with nothing held (keys, pad buttons, pointers and taps are let go), as a
+/// run that starts with the scene does. Events of a section still due when the next
+/// one begins are not played (a warning says so).
+///
+///     5 tap button:Canvas/StartMenu/Play
+///     @scene cutScene
+///     5 tap button:Canvas/Skip
+///     @scene Level1
+///     include level1.txt
+///
+/// `include FILE` reads FILE in place of its line: its lines join the current section
+/// and may start sections of their own. FILE is relative to the folder of the script
+/// that names it; absolute paths and ".." parts are refused, so a script reaches
+/// nothing outside its own folder. Includes nest up to kMaxIncludeDepth deep, and a
+/// script with all its includes stays within kMaxScriptBytes. Only scripts read from
+/// a file (Load) may include.
 class InputScript {
 public:
+    /// Scripts are small text files; anything larger (all includes together) is not a script.
+    static constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+    static constexpr int kMaxIncludeDepth = 8;
+
+    InputScript();
+
     /// Parses `text`; on failure returns nullopt and sets `error` to one line
-    /// naming `sourceName`, the line number and the reason.
-    static std::optional<InputScript> Parse(std::string_view text, const std::string& sourceName,
-                                            std::string& error);
+    /// naming `sourceName`, the line number and the reason. `include` is refused.
+    static std::optional<InputScript> Parse(std::string_view text, const std::string& sourceName, std::string& error);
+    /// Reads and parses a script file and the files it includes; errors name the file
+    /// and line at fault and the include lines that led there.
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
-    const std::vector<ScriptEvent>& Events() const { return events_; }
-    /// Events due at the start of `frame` (taps expanded into down, then up a frame later).
-    std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const;
+    /// Every section in order; the first is the run's start (scene ""), possibly empty.
+    const std::vector<ScriptSection>& Sections() const { return sections_; }
+    /// True when the script has `@scene` sections.
+    bool HasSceneSections() const { return sections_.size() > 1; }
+    /// The events of the run's start (before any `@scene`), frames from the run's first frame.
+    const std::vector<ScriptEvent>& Events() const { return sections_.front().events; }
+    /// Events of the run's start due at `frame` (taps expanded into down, then up).
+    std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const { return sections_.front().EventsAt(frame); }
+    /// Frames the script needs at the least: the sum of every section's last frame (a
+    /// section begins no earlier than the events before it end). Without sections,
+    /// the last frame with an event.
     std::uint64_t LastFrame() const;
 
 private:
-    std::vector<ScriptEvent> events_;
+    std::vector<ScriptSection> sections_;
 };
 
 }  // namespace engine

@@ -61,11 +61,15 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     SceneManagerOptions sceneOptions;
     sceneOptions.assetRoots = options.sceneRoots;
     sceneOptions.pacedAsync = options.headless;
+    // Every scene draws its random numbers from the run's seed, so a level plays the same
+    // whether it is the first scene of a run or reached through the ones before it.
+    sceneOptions.beforeBuild = [this] { random_.Seed(options_.seed); };
     // Layer names in data files are the physics table's (renamed by project settings).
     PhysicsWorld* physics = physics_.get();
     sceneOptions.layers = [physics](const std::string& name) { return physics->GetLayers().NameToLayer(name); };
     sceneManager_ = std::make_unique<SceneManager>(*scene_, types_, *log_, std::move(sceneOptions));
     services_.scenes = sceneManager_.get();
+    resetStepsOnLoad_ = sceneManager_->Subscribe([this](const std::string&) { accumulator_ = 0.0f; });
     services_.quit = [this] { RequestQuit(); };
 }
 

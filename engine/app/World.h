@@ -122,6 +122,9 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     float accumulator_ = 0.0f;
+    // A scene starts its physics steps in step with its frames however it was reached,
+    // so a scene's replay is the same whether it came first or after others.
+    SceneLoadedSubscription resetStepsOnLoad_;
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool paused_ = false;

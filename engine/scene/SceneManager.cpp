@@ -21,7 +21,8 @@ SceneManager::SceneManager(Scene& scene, const TypeRegistry& types, Log& log, Sc
       log_(log),
       roots_(options.assetRoots.empty() ? AssetRoots::Default() : AssetRoots(options.assetRoots)),
       paced_(options.pacedAsync),
-      loader_(std::make_shared<SceneLoader>(roots_, std::move(options.layers))) {
+      loader_(std::make_shared<SceneLoader>(roots_, std::move(options.layers))),
+      beforeBuild_(std::move(options.beforeBuild)) {
     std::string error;
     if (auto list = roots_.Locate(kBuildListFile)) {
         if (!buildList_.Load(*list, error)) log_.Error(error);
@@ -208,6 +209,7 @@ std::string SceneManager::Switch(const JsonFile::Result& file, const std::string
     std::vector<GameObject*> built;
     std::string sceneName = name;
     if (file.Ok()) {
+        if (beforeBuild_) beforeBuild_();
         LoadError failure;
         if (!loader_->BuildScene(scene_, types_, *file.json, file.file, name, built, sceneName, failure))
             error = failure.Text();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct SceneManagerOptions {
     bool pacedAsync = false;
     /// Physics layer numbers by name; empty = DefaultLayerLookup().
     LayerLookup layers;
+    /// Called right before the objects of each scene file are built (after the old
+    /// scene's objects are gone).
+    std::function<void()> beforeBuild;
 };
 
 /// Scene management: the build's scene list, loading scenes by name (or alias) or
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<Request> pending_;
     std::vector<std::shared_ptr<SceneFileJob>> retiredJobs_;
     std::uint64_t framesEnded_ = 0;
+    std::function<void()> beforeBuild_;
     bool shutDown_ = false;
 };
 
