@@ -23,15 +23,42 @@ std::uint64_t Transform::Version() const {
     return v;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+const glm::mat4& Transform::WorldMatrix() const {
+    const std::uint64_t v = Version();
+    if (cache_.matrixVersion != v) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        cache_.matrix = parent_ ? parent_->WorldMatrix() * local : local;
+        cache_.matrixVersion = v;
+    }
+    return cache_.matrix;
 }
+
+const glm::quat& Transform::WorldRotation() const {
+    if (!parent_) return localRotation_;
+    const std::uint64_t v = Version();
+    if (cache_.rotationVersion != v) {
+        cache_.rotation = parent_->WorldRotation() * localRotation_;
+        cache_.rotationVersion = v;
+    }
+    return cache_.rotation;
+}
+
+const glm::vec3& Transform::WorldScale() const {
+    if (!parent_) return localScale_;
+    const std::uint64_t v = Version();
+    if (cache_.scaleVersion != v) {
+        cache_.scale = parent_->WorldScale() * localScale_;
+        cache_.scaleVersion = v;
+    }
+    return cache_.scale;
+}
+
+glm::mat4 Transform::LocalToWorld() const { return WorldMatrix(); }
 
 glm::vec3 Transform::Position() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {
@@ -39,20 +66,16 @@ void Transform::SetPosition(const glm::vec3& worldPosition) {
         SetLocalPosition(worldPosition);
         return;
     }
-    SetLocalPosition(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(worldPosition, 1.0f)));
+    SetLocalPosition(glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(worldPosition, 1.0f)));
 }
 
-glm::quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::Rotation() const { return WorldRotation(); }
 
 void Transform::SetRotation(const glm::quat& worldRotation) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * worldRotation : worldRotation);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->WorldRotation()) * worldRotation : worldRotation);
 }
 
-glm::vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::LossyScale() const { return WorldScale(); }
 
 namespace {
 float ZDegrees(const glm::quat& q) {

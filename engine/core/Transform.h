@@ -14,6 +14,7 @@ class GameObject;
 /// Position, rotation and scale of a scene object, local to its parent, and the
 /// parent / children links. Units: world units (1 unit = 1 tile), degrees for the
 /// Euler helpers. Every object has exactly one Transform, owned by the object.
+/// World values are cached between reads: one thread at a time.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -68,14 +69,33 @@ public:
     std::uint64_t Version() const;
 
     /// Engine use, during destruction of a whole tree: drops the parent and child
-    /// links without telling anyone (they are all going).
+    /// links without telling anyone (they are all going). The version still moves
+    /// on, so no world value below here is read from before the cut.
     void ForgetLinks() {
         parent_ = nullptr;
         children_.clear();
+        Touch();
     }
 
 private:
+    // World values as last computed, each valid while Version() still reads its
+    // stamp: every change of a local value or of the parent link on the way to the
+    // root takes a fresh, larger version, so an equal stamp means the same inputs
+    // and therefore the same result, bit for bit.
+    struct WorldCache {
+        static constexpr std::uint64_t kNone = ~std::uint64_t(0);  // no version reads this
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        std::uint64_t matrixVersion = kNone;
+        std::uint64_t rotationVersion = kNone;
+        std::uint64_t scaleVersion = kNone;
+    };
+
     void Touch();
+    const glm::mat4& WorldMatrix() const;
+    const glm::quat& WorldRotation() const;
+    const glm::vec3& WorldScale() const;
 
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -84,6 +104,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

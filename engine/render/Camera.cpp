@@ -10,6 +10,10 @@ float Camera::HalfWidth() const {
 }
 
 Camera* Camera::Main(Scene& scene) {
+    // Asked for several times a frame: the first tagged object nearly always carries
+    // the camera, and then the rest of the scene need not be listed.
+    if (GameObject* first = scene.FindWithTag("MainCamera"))
+        if (Camera* c = first->Get<Camera>(); c && c->IsLive()) return c;
     for (GameObject* o : scene.FindAllWithTag("MainCamera"))
         if (Camera* c = o->Get<Camera>(); c && c->IsLive()) return c;
     for (Camera* c : scene.FindBehaviours<Camera>())

@@ -20,15 +20,10 @@ namespace {
 
 bool Contains(const SDL_FRect& r, glm::vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
-// The selectable that handles pointers on `object`: its own or the nearest one above
-// it inside the canvas.
-Selectable* HandlerOf(GameObject& object, const Canvas& canvas) {
-    for (GameObject* o = &object; o; o = o->ParentObject()) {
-        if (Selectable* s = o->Get<Selectable>(); s && s->IsLive()) return s;
-        if (o == &canvas.Object()) break;
-    }
-    return nullptr;
-}
+enum Kind : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8 };
+
+// `s` when it is there and live, else null.
+Selectable* LiveSelectable(Selectable* s) { return s && s->IsLive() ? s : nullptr; }
 
 constexpr float kStickThreshold = 0.5f;
 
@@ -100,28 +95,78 @@ void UiSystem::Layout() {
         centre = {p.x, p.y};
         if (camera->orthographicSize > 0.0f) pixelsPerUnit = viewSize.y / (2.0f * camera->orthographicSize);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    const auto drawOrder = [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->CreationIndex() < b->CreationIndex();
-    });
+    };
+    // A sorted list stays as it is under a stable sort; most frames it is sorted.
+    if (!std::is_sorted(canvases_.begin(), canvases_.end(), drawOrder))
+        std::stable_sort(canvases_.begin(), canvases_.end(), drawOrder);
     hits_.clear();
     drawItems_.clear();
-    focusByCanvas_.clear();
+    // The focus lists keep their storage from frame to frame.
+    std::size_t laidOut = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsLive()) continue;
         canvas->Place(viewSize, centre, pixelsPerUnit);
-        std::vector<Focusable> focus;
+        if (laidOut == focusByCanvas_.size()) focusByCanvas_.emplace_back();
+        std::vector<Focusable>& focus = focusByCanvas_[laidOut++];
+        focus.clear();
         const UiBox box = canvas->Box();
-        for (Transform* child : canvas->GetTransform().Children()) LayoutNode(*canvas, child->Object(), box, focus);
-        focusByCanvas_.push_back(std::move(focus));
+        Selectable* handler = LiveSelectableOf(canvas->Object());
+        for (Transform* child : canvas->GetTransform().Children())
+            LayoutNode(*canvas, child->Object(), box, handler, focus);
     }
+    focusByCanvas_.resize(laidOut);
 }
 
-void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, std::vector<Focusable>& focus) {
+unsigned UiSystem::KindsOf(const Behaviour& behaviour) {
+    const std::type_info& type = typeid(behaviour);
+    for (const TypeKinds& k : typeKinds_)
+        if (k.type == &type) return k.kinds;
+    const Behaviour* b = &behaviour;
+    const unsigned kinds = (dynamic_cast<const Canvas*>(b) ? kCanvas : 0u) |
+                           (dynamic_cast<const UiRect*>(b) ? kRect : 0u) |
+                           (dynamic_cast<const UiGraphic*>(b) ? kGraphic : 0u) |
+                           (dynamic_cast<const Selectable*>(b) ? kSelectable : 0u);
+    typeKinds_.push_back({&type, kinds});
+    return kinds;
+}
+
+Selectable* UiSystem::LiveSelectableOf(const GameObject& object) {
+    for (const auto& owned : object.Behaviours())
+        if (!owned->DestroyPending() && (KindsOf(*owned) & kSelectable))
+            return LiveSelectable(dynamic_cast<Selectable*>(owned.get()));
+    return nullptr;
+}
+
+bool UiSystem::Classify(const GameObject& object, UiRect*& rect, Selectable*& selectable) {
+    rect = nullptr;
+    selectable = nullptr;
+    graphics_.clear();
+    for (const auto& owned : object.Behaviours()) {
+        Behaviour* b = owned.get();
+        // As GameObject::Get: a behaviour on its way out is not there.
+        if (b->DestroyPending()) continue;
+        const unsigned kinds = KindsOf(*b);
+        if (kinds & kCanvas) return false;
+        if ((kinds & kRect) && !rect) rect = dynamic_cast<UiRect*>(b);
+        if (kinds & kGraphic) graphics_.push_back(dynamic_cast<UiGraphic*>(b));
+        if ((kinds & kSelectable) && !selectable) selectable = dynamic_cast<Selectable*>(b);
+    }
+    return true;
+}
+
+void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, Selectable* parentHandler,
+                          std::vector<Focusable>& focus) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-    if (object.Get<Canvas>()) return;  // a nested canvas lays out and draws on its own
+    UiRect* rect = nullptr;
+    Selectable* own = nullptr;
+    if (!Classify(object, rect, own)) return;  // a nested canvas lays out and draws on its own
+    // Pointers on this object go to its own selectable, else to the nearest one above.
+    Selectable* handler = LiveSelectable(own);
+    if (!handler) handler = parentHandler;
     UiBox box;
-    UiRect* rect = object.Get<UiRect>();
     if (rect && rect->IsLive()) {
         rect->Layout(parentBox, canvas.UnitsPerPixel());
         box = rect->LocalBox();
@@ -135,20 +180,19 @@ void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& paren
         rect->SetViewRect(view, scale);
 
         bool catches = false;
-        for (UiGraphic* g : object.GetAll<UiGraphic>()) {
+        for (UiGraphic* g : graphics_) {
             if (!g->IsLive()) continue;
             drawItems_.push_back({Ref<UiGraphic>(g), view, scale});
             catches = catches || g->raycastTarget;
         }
-        Selectable* own = object.Get<Selectable>();
         if (own && own->IsLive()) {
             own->Refresh();
             catches = true;
             if (own->navigable && own->interactable) focus.push_back({Ref<Selectable>(own), view});
         }
-        if (catches) hits_.push_back({Ref<GameObject>(&object), Ref<Selectable>(HandlerOf(object, canvas)), view});
+        if (catches) hits_.push_back({Ref<GameObject>(&object), Ref<Selectable>(handler), view});
     }
-    for (Transform* child : object.GetTransform().Children()) LayoutNode(canvas, child->Object(), box, focus);
+    for (Transform* child : object.GetTransform().Children()) LayoutNode(canvas, child->Object(), box, handler, focus);
 }
 
 Selectable* UiSystem::HitTest(glm::vec2 viewPoint) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Canvas;
 class GameObject;
 class Input;
@@ -111,7 +113,16 @@ private:
     };
 
     void EnsureOverlay();
-    void LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, std::vector<Focusable>& focus);
+    // What an object carries that the layout looks at, from one pass over its
+    // behaviours: false when it holds a canvas of its own (laid out on its own).
+    bool Classify(const GameObject& object, UiRect*& rect, Selectable*& selectable);
+    // Which of canvas, rect, graphic and selectable the behaviour is.
+    unsigned KindsOf(const Behaviour& behaviour);
+    // The first selectable of `object` (as GameObject::Get finds it) when it is live, else null.
+    Selectable* LiveSelectableOf(const GameObject& object);
+    // `parentHandler`: the live selectable nearest above `object` inside the canvas.
+    void LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, Selectable* parentHandler,
+                    std::vector<Focusable>& focus);
     void HandleNavigation(const Input& input);
     void ApplyTints();
     void DrawFocusFrame(SDL_Renderer* target, Renderer& renderer);
@@ -124,6 +135,13 @@ private:
     std::vector<Hit> hits_;
     std::vector<DrawItem> drawItems_;
     std::vector<std::vector<Focusable>> focusByCanvas_;  // in draw order
+    // The UI kinds each behaviour type is (by its dynamic type), found once per type.
+    struct TypeKinds {
+        const std::type_info* type;
+        unsigned kinds;
+    };
+    std::vector<TypeKinds> typeKinds_;
+    std::vector<UiGraphic*> graphics_;  // of the object being laid out
     std::map<std::int64_t, Press> presses_;
     std::map<std::string, std::int64_t> scriptPointers_;
     Ref<Selectable> focused_;

@@ -228,4 +228,22 @@ TEST(MainCamera, PrefersTheTaggedCamera) {
     EXPECT_EQ(Camera::Main(hw.Scene()), &untagged);
 }
 
+TEST(MainCamera, LooksPastTaggedObjectsWithoutALiveCamera) {
+    testing_support::HeadlessWorld hw;
+    Camera& untagged = hw.Scene().CreateObject("Other").AddBehaviour<Camera>();
+    GameObject& bare = hw.Scene().CreateObject("Tagged, no camera");
+    bare.SetTag("MainCamera");
+    GameObject& off = hw.Scene().CreateObject("Tagged, camera switched off");
+    off.SetTag("MainCamera");
+    Camera& offCamera = off.AddBehaviour<Camera>();
+    offCamera.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(hw.Scene()), &untagged) << "no tagged object has a live camera";
+    GameObject& later = hw.Scene().CreateObject("Tagged, with camera");
+    later.SetTag("MainCamera");
+    Camera& tagged = later.AddBehaviour<Camera>();
+    EXPECT_EQ(Camera::Main(hw.Scene()), &tagged);
+    offCamera.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(hw.Scene()), &offCamera) << "the first tagged object with a live camera wins";
+}
+
 }  // namespace
