@@ -82,6 +82,12 @@ std::string PlayCutscene(const std::filesystem::path& dataDir) {
     return {};
 }
 
+// A scratch data folder as the cutscene leaves it. "" on success, else what went wrong.
+std::string PrepareNewPlayer(const bench::ScratchDir& dir) {
+    if (dir.Path().empty()) return "cannot create a temporary folder";
+    return PlayCutscene(dir.Path());
+}
+
 // A level freshly started after the cutscene, with its script ready to replay.
 struct LevelRun {
     bench::ScratchDir dir;
@@ -90,11 +96,7 @@ struct LevelRun {
     std::string error;
 
     explicit LevelRun(const bench::ScriptedLevel& level) {
-        if (dir.Path().empty()) {
-            error = "cannot create a temporary folder";
-            return;
-        }
-        error = PlayCutscene(dir.Path());
+        error = PrepareNewPlayer(dir);
         if (!error.empty()) return;
         world = GameWorld(dir.Path());
         if (!world->Scenes().LoadInitial(level.name)) {
@@ -228,11 +230,7 @@ void BM_LevelRawPhysics(benchmark::State& state, const bench::ScriptedLevel& lev
 // as the game's first visit of the level does. Only the load is timed.
 void BM_SceneLoad(benchmark::State& state, const bench::ScriptedLevel& level) {
     bench::ScratchDir dir;
-    if (dir.Path().empty()) {
-        state.SkipWithError("cannot create a temporary folder");
-        return;
-    }
-    if (std::string error = PlayCutscene(dir.Path()); !error.empty()) {
+    if (std::string error = PrepareNewPlayer(dir); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -259,11 +257,7 @@ void BM_SceneLoad(benchmark::State& state, const bench::ScriptedLevel& level) {
 // load is the scene itself rather than its art.
 void BM_SceneReload(benchmark::State& state, const bench::ScriptedLevel& level) {
     bench::ScratchDir dir;
-    if (dir.Path().empty()) {
-        state.SkipWithError("cannot create a temporary folder");
-        return;
-    }
-    if (std::string error = PlayCutscene(dir.Path()); !error.empty()) {
+    if (std::string error = PrepareNewPlayer(dir); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -1,36 +1,17 @@
 // Cost of one save of a profile (write, flush, verify, backup) followed by loading it.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ScratchDir.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "game/persistence/FileDataHandler.h"
 
 namespace {
 
-// A fresh folder under the system's temporary folder for the run, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "emberleap-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BM_SaveRoundTrip(benchmark::State& state) {
-    ScratchDir dir;
+    bench::ScratchDir dir;
     if (dir.Path().empty()) {
         state.SkipWithError("cannot create a temporary folder");
         return;
