@@ -56,7 +56,7 @@ void LevelChecker::Check(const std::string& name) {
     }
     verdict.file = located->lexically_normal().string();
     const std::string at = verdict.file + ": ";
-    const SceneFindings found = SceneInspection::Inspect(*located, folders_, frames_);
+    const SceneFindings found = SceneSurvey::Survey(*located, folders_, frames_);
     if (!found.loadError.empty()) {
         // The loader's line names the file at fault, which may be a prefab's.
         const bool named = found.loadError.compare(0, at.size(), at) == 0;

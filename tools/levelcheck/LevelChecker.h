@@ -5,7 +5,7 @@
 
 #include "engine/scene/AssetRoots.h"
 #include "game/level/CoinIdCheck.h"
-#include "tools/levelcheck/SceneInspection.h"
+#include "tools/levelcheck/SceneSurvey.h"
 
 namespace levelcheck {
 

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/SceneInspection.h"
+#include "tools/levelcheck/SceneSurvey.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +98,7 @@ void FindBounds(engine::Scene& scene, SceneFindings& out) {
 
 }  // namespace
 
-SceneFindings SceneInspection::Inspect(const fs::path& sceneFile, const DataFolders& folders, int frames) {
+SceneFindings SceneSurvey::Survey(const fs::path& sceneFile, const DataFolders& folders, int frames) {
     SceneFindings out;
     ScratchFolder data;
     engine::WorldOptions options;

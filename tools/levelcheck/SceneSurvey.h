@@ -51,9 +51,9 @@ struct SceneFindings {
 /// Loads one scene file into a fresh headless world with the game's behaviour types
 /// and a new player's empty data directory, takes stock of it and runs its first
 /// frames at the headless frame time.
-class SceneInspection {
+class SceneSurvey {
 public:
-    static SceneFindings Inspect(const std::filesystem::path& sceneFile, const DataFolders& folders, int frames);
+    static SceneFindings Survey(const std::filesystem::path& sceneFile, const DataFolders& folders, int frames);
 };
 
 }  // namespace levelcheck
