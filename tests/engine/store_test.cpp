@@ -21,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/fixtures/FileSizeLimit.h"
 
 namespace {
 
@@ -577,26 +578,7 @@ TEST_P(ReadOnlyLocationTest, RunsInMemoryAndLeavesTheFileAsItWas) {
 // Writes that fail: the file-size limit makes the kernel refuse to grow the WAL, as a
 // full disk would.
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 class WriteFailureTest : public StoreTest {
 protected:

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/HeadlessWorld.h"
 
 namespace settings_test {
@@ -65,26 +66,6 @@ public:
     testing_support::HeadlessWorld w;
 };
 
-/// The kernel refuses to grow files past `bytes`, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using FileSizeLimit = testing_support::FileSizeLimit;
 
 }  // namespace settings_test
