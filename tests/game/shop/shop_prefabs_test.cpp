@@ -2,6 +2,7 @@
 // an input script presses them: the wiring of the data, end to end.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,15 @@ protected:
     }
     std::string Label(const std::string& path) { return Find<engine::UiText>(path).text; }
     bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
+    /// What a player reads on a card: the labels shown in it that hold any text.
+    std::vector<std::string> Readable(const std::string& card) {
+        std::vector<engine::UiText*> labels;
+        Obj(card).GetAllInChildren(labels);
+        std::vector<std::string> out;
+        for (const engine::UiText* label : labels)
+            if (!label->text.empty()) out.push_back(label->text);
+        return out;
+    }
 };
 
 TEST_F(ShopPrefabsTest, TheShopStartsFromTheStore) {
@@ -53,6 +63,18 @@ TEST_F(ShopPrefabsTest, TheShopStartsFromTheStore) {
     EXPECT_FALSE(Shown("NotEnoughCoins/Panel"));
     EXPECT_NE(game::AdsKeeper::instance().Get(), nullptr);
     EXPECT_TRUE(Ads().IsInitialized());
+}
+
+TEST_F(ShopPrefabsTest, ALockedCardReadsItsPriceAloneAndAnOwnedOneItsStateAlone) {
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(Readable("Canvas/Shop/Ember"), Texts{"Selected"});
+    EXPECT_EQ(Readable("Canvas/Shop/Frost"), Texts{"500"});
+    EXPECT_EQ(Readable("Canvas/Shop/Verdant"), Texts{"1000"});
+    SetCoins(500);
+    Tap("Canvas/Shop/Frost");
+    Step();
+    EXPECT_EQ(Readable("Canvas/Shop/Frost"), Texts{"Choose"});
+    EXPECT_EQ(Readable("Canvas/Shop/Verdant"), Texts{"1000"});
 }
 
 TEST_F(ShopPrefabsTest, BuyingAndChoosingASkinThroughItsButton) {
