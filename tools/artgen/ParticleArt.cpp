@@ -93,6 +93,22 @@ Image Confetti(Pal dark, Pal light, bool edge) {
     return img;
 }
 
+// A piece of confetti paper on a square canvas, since the engine draws every particle
+// as a square: shape 0 lies flat at a slant, shape 1 curls as it turns over.
+Image PaperPiece(Pal dark, Pal light, int shape) {
+    ShapeCanvas c(8, 8);
+    const int paper = c.AddMaterial(Ramp{dark, light}, true, Pal::Ink);
+    if (shape == 0) {
+        const double a = 25.0 * kPi / 180.0;
+        const Vec2 u{std::cos(a), std::sin(a)}, v{-std::sin(a), std::cos(a)};
+        auto corner = [&](double su, double sv) { return Vec2{4.0 + u.x * su + v.x * sv, 4.0 + u.y * su + v.y * sv}; };
+        c.Polygon({corner(-1.5, -2.3), corner(1.5, -2.3), corner(1.5, 2.3), corner(-1.5, 2.3)}, paper, Lit(0.15));
+    } else {
+        c.Stroke({1.6, 5.4}, {4.0, 0.6}, {6.4, 5.0}, 0.9, 0.7, paper, {Shade::Tube, 0.7, false});
+    }
+    return c.Resolve(true);
+}
+
 Image Heal(int frame) {
     ShapeCanvas c(16, 16);
     const int g = c.AddMaterial(Ramp{Pal::Leaf, Pal::Lime, Pal::Sprout, Pal::White}, false, Pal::Moss);
@@ -190,6 +206,9 @@ Atlas BuildParticlesAtlas() {
         atlas.AddSprite(n, Confetti(cf.dark, cf.light, false), centre);
         atlas.AddSprite(n + "_edge", Confetti(cf.dark, cf.light, true), centre);
         atlas.AddClip(n, Clip{{n, n + "_edge"}, 8.0, true, {}});
+        for (int shape = 0; shape < 2; ++shape)
+            atlas.AddSprite(std::string("paper_") + cf.name + "_" + std::to_string(shape),
+                            PaperPiece(cf.dark, cf.light, shape), centre);
     }
     atlas.AddSprite("soft", SoftDisc(16, Colour(Pal::White), 1.6), centre);
     atlas.AddSprite("glow", SoftDisc(32, Colour(Pal::Gold), 2.2), centre);
