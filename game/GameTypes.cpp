@@ -18,6 +18,7 @@
 #include "game/enemies/flying/BatSwarmController.h"
 #include "game/enemies/flying/HomingMissile.h"
 #include "game/flow/CutsceneDialogBase.h"
+#include "game/flow/CutscenePictures.h"
 #include "game/flow/CutsceneEnd.h"
 #include "game/flow/DialogScript.h"
 #include "game/flow/LoadingSceneManager.h"
@@ -169,6 +170,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<DialogScript>("DialogScript");
     registry.Register<npcCharacter>("npcCharacter");
     registry.Register<UISpriteAnimation>("UISpriteAnimation");
+    registry.Register<CutscenePictures>("CutscenePictures");
     // level end
     registry.Register<EndLevel>("EndLevel");
     registry.Register<LevelClear>("LevelClear");

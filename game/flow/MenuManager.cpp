@@ -131,13 +131,16 @@ void MenuManager::Quit() {
 engine::Sequence MenuManager::WriteText(std::string text, float interval, engine::FontRef font, engine::Color color,
                                         engine::Ref<engine::UiText> holder) {
     engine::Ref<MenuManager> self(this);
-    return Typewriter::Write(*Svc().input, std::move(text), interval, std::move(font), color, std::move(holder),
+    return Typewriter::Write(*Svc().input, std::move(text), interval, std::move(font), color, std::move(holder), {},
                              [self] {
                                  if (MenuManager* m = self.Get()) SetShown(m->dialog, false);
                              });
 }
 
 void MenuManager::PlayClick() {
+    // A manager whose first frame has not come yet (one kept on an inactive object
+    // only for its commands, or a press in the scene's first frame) looks it up now.
+    if (!soundManager) soundManager.Reset(GetScene().FindBehaviour<SoundManager>());
     if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
 }
 

@@ -55,7 +55,8 @@ public:
     /// Ends the application (the persistence manager saves on the way out).
     void Quit();
 
-    /// Typewriter text into `holder`, then waits for key A and closes `dialog`.
+    /// Typewriter text into `holder`, then waits for key A (or Enter, or the pad's Y)
+    /// and closes `dialog`.
     /// The caller starts the returned sequence.
     engine::Sequence WriteText(std::string text, float interval, engine::FontRef font, engine::Color color,
                                engine::Ref<engine::UiText> holder);

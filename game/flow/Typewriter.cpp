@@ -39,9 +39,13 @@ std::vector<Piece> SplitCharacters(const std::string& text) {
 
 }  // namespace
 
+bool Typewriter::GoesOn(const engine::Input& input) {
+    return input.Held(engine::Key::A) || input.Pressed(engine::Key::Enter) || input.PadPressed(engine::PadButton::Y);
+}
+
 engine::Sequence Typewriter::Write(const engine::Input& input, std::string text, float interval, engine::FontRef font,
                                    engine::Color color, engine::Ref<engine::UiText> holder,
-                                   std::function<void()> finish) {
+                                   std::function<bool()> tapped, std::function<void()> finish) {
     if (engine::UiText* label = holder.Get()) label->text.clear();
     for (const Piece& piece : SplitCharacters(text)) {
         for (int unit = 0; unit < piece.units; ++unit) {
@@ -55,8 +59,8 @@ engine::Sequence Typewriter::Write(const engine::Input& input, std::string text,
     }
     const engine::Input* keys = &input;
     // A named awaitable: g++ 12 destroys a temporary co_await operand twice.
-    engine::WaitUntil keyA{[keys] { return keys->Held(engine::Key::A); }};
-    co_await keyA;
+    engine::WaitUntil goOn{[keys, tapped] { return GoesOn(*keys) || (tapped && tapped()); }};
+    co_await goOn;
     if (engine::UiText* label = holder.Get()) label->text.clear();
     if (finish) finish();
 }

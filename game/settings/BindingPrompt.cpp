@@ -6,6 +6,8 @@ namespace game {
 
 void BindingPrompt::Describe(engine::TypeBuilder& t) {
     t.Field("format", &BindingPrompt::format);
+    t.Field("padFormat", &BindingPrompt::padFormat);
+    t.Field("touchFormat", &BindingPrompt::touchFormat);
     t.Field("label", &BindingPrompt::label);
 }
 
@@ -30,6 +32,12 @@ std::string BindingPrompt::Expand(const std::string& format, const engine::Bindi
     return out;
 }
 
+const std::string& BindingPrompt::FormatFor(engine::InputDevice device) const {
+    if (device == engine::InputDevice::Gamepad && !padFormat.empty()) return padFormat;
+    if (device == engine::InputDevice::Touch && !touchFormat.empty()) return touchFormat;
+    return format;
+}
+
 void BindingPrompt::OnCreated() {
     if (!label) label.Reset(Object().Get<engine::UiText>());
 }
@@ -38,7 +46,8 @@ void BindingPrompt::Update() {
     static const engine::Bindings defaults;
     const engine::EngineConfig* config = Svc().config;
     const engine::Bindings& bindings = config ? config->GetBindings() : defaults;
-    if (label) label->SetText(Expand(format, bindings, bindings.LastDevice()));
+    const engine::InputDevice device = bindings.LastDevice();
+    if (label) label->SetText(Expand(FormatFor(device), bindings, device));
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@ namespace game {
 class BindingPrompt : public engine::Behaviour {
 public:
     std::string format = "{Jump}";
+    /// Used instead of `format` after a pad button or a touch, when not empty (for
+    /// prompts whose words differ by device, not only the names of the inputs).
+    std::string padFormat;
+    std::string touchFormat;
     /// The label written; when empty, the one on this object.
     engine::Ref<engine::UiText> label;
 
@@ -25,6 +29,8 @@ public:
     /// `format` with every "{Control}" replaced; an unknown name stays as written.
     static std::string Expand(const std::string& format, const engine::Bindings& bindings,
                               engine::InputDevice device);
+    /// The format for `device`: its own one when set, else `format`.
+    const std::string& FormatFor(engine::InputDevice device) const;
 
     void OnCreated() override;
     void OnEnabled() override { Update(); }

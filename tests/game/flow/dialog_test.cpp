@@ -4,7 +4,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/flow/CutscenePictures.h"
 #include "game/flow/DialogScript.h"
 #include "game/flow/MenuManager.h"
 #include "game/flow/npcCharacter.h"
@@ -119,6 +121,26 @@ TEST_F(DialogScriptTest, TheTextGrowsByUtf16CodeUnitsAndNeverSplitsACharacter) {
     EXPECT_TRUE(panel->ActiveSelf());
     Step();
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(DialogScriptTest, PicturesFollowTheLinesAndOneWhoseLineIsMissingIsSkippedWithAWarning) {
+    MakeDialog("Ab. Cd. Ef.");
+    auto& image = Obj("Picture").AddBehaviour<engine::UiImage>();
+    auto& pictures = Obj("Pictures").AddBehaviour<game::CutscenePictures>();
+    pictures.image = &image;
+    pictures.story = script;
+    for (const char* name : {"p0", "p1", "p2"}) pictures.pictures.push_back(engine::SpriteRef{name});
+    pictures.lines = {"Ab", "Xy", "Ef"};
+    panel->SetActive(true);
+    Step();
+    EXPECT_TRUE(Warned("CutscenePictures: picture p1 never shows: the story's text lacks its line \"Xy\""));
+    EXPECT_EQ(image.sprite.name, "p0");
+    // "Ef" starts at the ninth character, typed 0.8 s after the first.
+    StepSeconds(0.7);
+    EXPECT_EQ(image.sprite.name, "p0");
+    StepSeconds(0.1);
+    EXPECT_EQ(label->text, "Ab. Cd. E");
+    EXPECT_EQ(image.sprite.name, "p2");
 }
 
 class NpcCharacterTest : public FlowTest {
