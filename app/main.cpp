@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,7 +125,19 @@ int main(int argc, char** argv) {
 
     engine::WorldOptions options;
     options.headless = cl->headless;
-    options.dataDir = cl->dataDir.empty() ? engine::DataDirectory::Default() : cl->dataDir;
+    if (cl->dataDir.empty()) {
+        std::optional<std::filesystem::path> home = engine::DataDirectory::FromEnvironment();
+        // A headless run without a home would write its store, saves and log into the
+        // working folder, which is never what a script or a test meant.
+        if (!home && cl->headless) {
+            std::fprintf(stderr,
+                         "emberleap: no data folder: neither XDG_DATA_HOME nor HOME names one; give --data-dir DIR\n");
+            return 2;
+        }
+        options.dataDir = home ? *home : engine::DataDirectory::Default();
+    } else {
+        options.dataDir = engine::DataDirectory::Absolute(cl->dataDir);
+    }
     options.seed = cl->seed.value_or(0);
     options.mute = cl->mute || cl->headless;
     // The game's data: --assets DIR, $EMBERLEAP_ASSETS, the installed tree or the build tree.

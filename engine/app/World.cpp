@@ -18,6 +18,8 @@
 namespace engine {
 
 World::World(const WorldOptions& options) : options_(options), random_(options.seed) {
+    // Every path the game reports is a full one, whatever the working folder.
+    options_.dataDir = DataDirectory::Absolute(options.dataDir);
     log_ = std::make_unique<Log>(options.quietLog);
     log_->SetCapture(options.captureLog);
     services_.log = log_.get();
@@ -27,10 +29,10 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.input = &input_;
     services_.config = &config_;
     // Without a data directory (small tests) nothing touches the disk.
-    if (!options.dataDir.empty() && DataDirectory::Ensure(options.dataDir, *log_)) {
-        if (!options.quietLog) log_->AddFile(options.dataDir / "emberleap.log");
-        store_ = SettingsStore::Open(options.dataDir / "settings.db", *log_);
-        services_.dataDir = options.dataDir;
+    if (!options_.dataDir.empty() && DataDirectory::Ensure(options_.dataDir, *log_)) {
+        if (!options.quietLog) log_->AddFile(options_.dataDir / "emberleap.log");
+        store_ = SettingsStore::Open(options_.dataDir / "settings.db", *log_);
+        services_.dataDir = options_.dataDir;
     } else {
         store_ = SettingsStore::InMemory(*log_);
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -66,7 +67,28 @@ void Log::Write(LogLevel level, std::string_view text) {
         ++counts_[static_cast<int>(level)];
         if (capture_) captured_.push_back({level, std::string(text)});
     }
-    if (!logger_->sinks().empty()) logger_->log(ToSpd(level), "{}", text);
+    if (logger_->sinks().empty()) return;
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0xC2;
+    });
+    logger_->log(ToSpd(level), "{}", plain ? std::string(text) : ForSinks(text));
+}
+
+// A message's own line breaks (an error and its call trace) stay line breaks, but
+// every continuation line is indented, so no text inside a message can pass for a
+// line of its own in the log file; other control characters are escaped.
+std::string Log::ForSinks(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size() + 16);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (start > 0) shown += "\n    ";
+        shown += Escape(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return shown;
 }
 
 std::size_t Log::Count(LogLevel level) const {
@@ -92,6 +114,38 @@ std::size_t Log::CountOf(LogLevel level, std::string_view text) const {
 void Log::ClearCaptured() {
     std::lock_guard lock(mutex_);
     captured_.clear();
+}
+
+std::string Log::Escape(std::string_view outside) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string safe;
+    safe.reserve(outside.size());
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(outside[i]);
+        // C1 controls (U+0080..U+009F, two bytes in UTF-8) steer terminals as C0 ones do.
+        const bool c1 = byte == 0xC2 && i + 1 < outside.size() && (static_cast<unsigned char>(outside[i + 1]) & 0xE0) == 0x80;
+        if (c1) {
+            const auto code = static_cast<unsigned char>(outside[++i]);
+            safe += "\\u00";
+            safe += kHex[code >> 4];
+            safe += kHex[code & 0x0F];
+            continue;
+        }
+        if (byte >= 0x20 && byte != 0x7F) {
+            safe += outside[i];
+            continue;
+        }
+        switch (byte) {
+            case '\n': safe += "\\n"; break;
+            case '\r': safe += "\\r"; break;
+            case '\t': safe += "\\t"; break;
+            default:
+                safe += "\\x";
+                safe += kHex[byte >> 4];
+                safe += kHex[byte & 0x0F];
+        }
+    }
+    return safe;
 }
 
 }  // namespace engine

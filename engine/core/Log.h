@@ -22,8 +22,10 @@ struct LogLine {
 };
 
 /// The game's log: one line per message at three levels, to stderr and
-/// optionally to a file. Every world owns its own Log, so tests can run several
-/// side by side and read back exactly what each wrote.
+/// optionally to a file. A message's own line breaks continue it on indented lines
+/// there and other control characters are escaped, so no message can forge another.
+/// Every world owns its own Log, so tests can run several side by side and read back
+/// exactly what each wrote (the capture keeps messages as they were given).
 class Log {
 public:
     /// A log that writes to stderr only (quiet = write nowhere but the counters
@@ -57,7 +59,16 @@ public:
     std::size_t CountOf(LogLevel level, std::string_view text) const;
     void ClearCaptured();
 
+    /// A text that came from outside the program (a file's contents, a folder or key
+    /// name, a parser's message quoting its input) made safe to put into a log line:
+    /// control characters, line breaks included, become escapes (`\n`, `\r`, `\t`,
+    /// `\xHH`, and `\u00HH` for the UTF-8 controls U+0080..U+009F), so such a text
+    /// can neither split a line nor forge one. Everything else is kept as it is.
+    static std::string Escape(std::string_view outside);
+
 private:
+    static std::string ForSinks(std::string_view text);
+
     std::shared_ptr<spdlog::logger> logger_;
     bool quiet_;
     bool capture_ = false;

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -12,13 +14,14 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the
-// line and column after it are what an author needs.
+// line and column after it are what an author needs. It quotes the bytes it last
+// read, which may be anything.
 std::string ParserMessage(const std::string& what) {
     if (!what.empty() && what[0] == '[') {
         auto close = what.find("] ");
-        if (close != std::string::npos) return what.substr(close + 2);
+        if (close != std::string::npos) return Log::Escape(what.substr(close + 2));
     }
-    return what;
+    return Log::Escape(what);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/scene/LoadError.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 std::string LoadError::Text() const {
@@ -17,7 +19,8 @@ std::string LoadError::Text() const {
         part(field);
     out += reason;
     if (!via.empty()) out += " (" + via + ")";
-    return out;
+    // Names, fields and reasons come from the file: one line, whatever they hold.
+    return Log::Escape(out);
 }
 
 }  // namespace engine

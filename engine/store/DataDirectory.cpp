@@ -34,12 +34,21 @@ std::filesystem::path HomeDirectory() {
 
 }  // namespace
 
-std::filesystem::path DataDirectory::Default() {
+std::optional<std::filesystem::path> DataDirectory::FromEnvironment() {
     if (std::filesystem::path xdg = AbsoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / kGameFolder;
     if (std::filesystem::path home = HomeDirectory(); !home.empty()) {
         return home / ".local" / "share" / kGameFolder;
     }
-    return kGameFolder;
+    return std::nullopt;
+}
+
+std::filesystem::path DataDirectory::Default() { return FromEnvironment().value_or(Absolute(kGameFolder)); }
+
+std::filesystem::path DataDirectory::Absolute(const std::filesystem::path& directory) {
+    if (directory.empty() || directory.is_absolute()) return directory.lexically_normal();
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(directory, error);
+    return error ? directory : full.lexically_normal();
 }
 
 bool DataDirectory::Ensure(const std::filesystem::path& directory, Log& log) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 
@@ -12,8 +13,13 @@ public:
     /// `$XDG_DATA_HOME/emberleap`, or `$HOME/.local/share/emberleap` when XDG_DATA_HOME
     /// is unset, empty or relative (relative values are invalid by the XDG rules). With
     /// no usable HOME either, the home directory from the user database; failing that,
-    /// "emberleap" in the working directory.
+    /// nothing.
+    static std::optional<std::filesystem::path> FromEnvironment();
+    /// FromEnvironment(), or else "emberleap" in the working directory; always absolute.
     static std::filesystem::path Default();
+    /// `directory` made absolute against the working directory, once at start, so that
+    /// every path the game reports is a full one.
+    static std::filesystem::path Absolute(const std::filesystem::path& directory);
 
     /// Creates `directory` and its missing parents. False, with one error in the log
     /// naming the path and the reason, when it cannot be created or is not a directory.

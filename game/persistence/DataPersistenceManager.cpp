@@ -147,11 +147,12 @@ bool DataPersistenceManager::KeepUnreadableSave() {
     try {
         AtomicFile::Copy(save, kept);
     } catch (const std::exception& error) {
-        log.Error("Data Persistence Manager: could not keep a copy of the unreadable save file " + save.string() +
-                  " as " + kept.string() + ", so no new game replaces it\n" + DescribeError(error));
+        log.Error("Data Persistence Manager: could not keep a copy of the unreadable save file " +
+                  engine::Log::Escape(save.string()) + " as " + engine::Log::Escape(kept.string()) + ", so no new game replaces it\n" + DescribeError(error));
         return false;
     }
-    log.Warning("Data Persistence Manager: kept the unreadable save file " + save.string() + " as " + kept.string() +
+    log.Warning("Data Persistence Manager: kept the unreadable save file " + engine::Log::Escape(save.string()) +
+                " as " + engine::Log::Escape(kept.string()) +
                 " before starting a new game");
     return true;
 }

@@ -12,17 +12,39 @@ namespace game {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Paths and ids come from the file system and the scene data: logged escaped.
+std::string Shown(const fs::path& path) { return engine::Log::Escape(path.string()); }
+std::string Shown(const std::string& text) { return engine::Log::Escape(text); }
+std::string Shown(std::string_view text) { return engine::Log::Escape(text); }
+
+// A key that scrambles badly (an empty one writes plain text, a repeated letter a
+// weaker pattern) is refused for the game's own.
+std::string UsableKey(std::string key, bool scrambling, const fs::path& dataDir, engine::Log& log) {
+    if (!scrambling) return key;
+    const auto problem = SaveScrambler::KeyProblem(key);
+    if (!problem) return key;
+    log.Error("Refused scrambling key \"" + Shown(key) + "\" for the save files in " +
+              Shown(dataDir) + ": " + *problem +
+              "; the key must be four different lower-case letters, so the default key is used");
+    return std::string(SaveScrambler::defaultKey);
+}
+
+}  // namespace
+
 FileDataHandler::FileDataHandler(fs::path dataDirPath, std::string dataFileName, bool useEncryption,
                                  engine::Log& log, std::string encryptionCodeWord)
     : dataDirPath_(std::move(dataDirPath)),
       dataFileName_(std::move(dataFileName)),
-      format_(useEncryption, SaveScrambler(std::move(encryptionCodeWord))),
+      format_(useEncryption,
+              SaveScrambler(UsableKey(std::move(encryptionCodeWord), useEncryption, dataDirPath_, log))),
       log_(log) {}
 
 bool FileDataHandler::FileNameUsable() {
     const auto problem = ProfilePaths::FileNameProblem(dataFileName_);
     if (!problem) return true;
-    log_.Error("Refused save file name \"" + dataFileName_ + "\" in data directory " + dataDirPath_.string() +
+    log_.Error("Refused save file name \"" + Shown(dataFileName_) + "\" in data directory " + Shown(dataDirPath_) +
                ": " + *problem + "; the save file name must be a single plain file name");
     return false;
 }
@@ -30,8 +52,8 @@ bool FileDataHandler::FileNameUsable() {
 std::optional<fs::path> FileDataHandler::SaveFilePath(std::string_view profileId) {
     if (!FileNameUsable()) return std::nullopt;
     if (auto problem = ProfilePaths::ProfileIdProblem(profileId)) {
-        log_.Error("Refused profile id \"" + std::string(profileId) + "\" in data directory " +
-                   dataDirPath_.string() + ": " + *problem + "; a profile id must be a single plain folder name");
+        log_.Error("Refused profile id \"" + Shown(profileId) + "\" in data directory " +
+                   Shown(dataDirPath_) + ": " + *problem + "; a profile id must be a single plain folder name");
         return std::nullopt;
     }
     return ProfilePaths::SaveFile(dataDirPath_, profileId, dataFileName_);
@@ -53,7 +75,7 @@ std::optional<GameData> FileDataHandler::Load(const std::optional<std::string>& 
         failure = DescribeError(error);
     }
     if (!allowRestoreFromBackup) {
-        log_.Error("Error occured when trying to load file at path: " + fullPath->string() +
+        log_.Error("Error occured when trying to load file at path: " + Shown(*fullPath) +
                    " and backup did not work.\n" + failure);
         return std::nullopt;
     }
@@ -93,7 +115,7 @@ bool FileDataHandler::Save(GameData& data, const std::optional<std::string>& pro
         AtomicFile::SyncDirectory(directory);
         return true;
     } catch (const std::exception& error) {
-        log_.Error("Error occured when trying to save data to file: " + fullPath->string() + "\n" +
+        log_.Error("Error occured when trying to save data to file: " + Shown(*fullPath) + "\n" +
                    DescribeError(error));
         return false;
     }
@@ -105,7 +127,7 @@ void FileDataHandler::Delete(const std::optional<std::string>& profileId) {
     if (!fullPath) return;
     try {
         if (!fs::is_regular_file(*fullPath)) {
-            log_.Warning("Tried to delete profile data, but data was not found at path: " + fullPath->string());
+            log_.Warning("Tried to delete profile data, but data was not found at path: " + Shown(*fullPath));
             return;
         }
         if (profileId->empty()) {
@@ -120,8 +142,8 @@ void FileDataHandler::Delete(const std::optional<std::string>& profileId) {
         }
         fs::remove_all(fullPath->parent_path());
     } catch (const std::exception& error) {
-        log_.Error("Failed to delete profile data for profileId: " + *profileId + " at path: " +
-                   fullPath->string() + "\n" + DescribeError(error));
+        log_.Error("Failed to delete profile data for profileId: " + Shown(*profileId) + " at path: " +
+                   Shown(*fullPath) + "\n" + DescribeError(error));
     }
 }
 
@@ -137,17 +159,17 @@ ProfileRecords FileDataHandler::LoadAllProfiles() {
         const std::string profileId = entry->path().filename().string();
         if (!fs::is_regular_file(entry->path() / dataFileName_, ignored)) {
             log_.Warning("Skipping directory when loading all profiles because it does not contain data: " +
-                         profileId);
+                         Shown(profileId));
             continue;
         }
         if (auto data = Load(profileId, true)) {
             profiles.emplace_back(profileId, std::move(*data));
         } else {
-            log_.Error("Tried to load profile but something went wrong. ProfileId: " + profileId);
+            log_.Error("Tried to load profile but something went wrong. ProfileId: " + Shown(profileId));
         }
     }
     if (listing) {
-        log_.Error("Failed to list the profile folders in data directory " + dataDirPath_.string() + "\n" +
+        log_.Error("Failed to list the profile folders in data directory " + Shown(dataDirPath_) + "\n" +
                    DescribeError(fs::filesystem_error("cannot list directory", dataDirPath_, listing)));
     }
     return profiles;
@@ -176,7 +198,7 @@ fs::path FileDataHandler::KeepDamagedCopy(const fs::path& fullPath) {
         std::error_code ignored;
         if (fs::exists(fs::symlink_status(kept, ignored))) continue;
         AtomicFile::Copy(fullPath, kept);
-        log_.Warning("Save file handler: kept the unreadable save file " + fullPath.string() + " as " + kept.string() +
+        log_.Warning("Save file handler: kept the unreadable save file " + Shown(fullPath) + " as " + Shown(kept) +
                      " before rolling back");
         return kept;
     }
@@ -195,10 +217,10 @@ bool FileDataHandler::AttemptRollback(const fs::path& fullPath) {
         // a kept copy there is no rollback.
         if (fs::is_regular_file(fullPath)) KeepDamagedCopy(fullPath);
         AtomicFile::Copy(backupPath, fullPath);
-        log_.Warning("Had to roll back to backup file at: " + backupPath.string());
+        log_.Warning("Had to roll back to backup file at: " + Shown(backupPath));
         return true;
     } catch (const std::exception& error) {
-        log_.Error("Error occured when trying to roll back to backup file at: " + backupPath.string() + "\n" +
+        log_.Error("Error occured when trying to roll back to backup file at: " + Shown(backupPath) + "\n" +
                    DescribeError(error));
         return false;
     }

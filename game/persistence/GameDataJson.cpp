@@ -193,6 +193,13 @@ std::string GameDataJson::Write(GameData& data) {
 
 std::optional<GameData> GameDataJson::Read(std::string_view text, engine::Log& log) {
     if (text.empty()) return std::nullopt;
+    // The JSON parser takes a NUL for the end of its input, so a record followed by a
+    // NUL and anything at all would read as that record. JSON text never holds a raw
+    // NUL (strings escape it), so one is damage.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw SaveFileError("the save text holds a NUL character at byte " + std::to_string(nul) +
+                            ", which JSON text never does");
+    }
     GameDataJsonReader reader(log, maxDepth);
     nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &reader);
     return std::move(reader.Result());

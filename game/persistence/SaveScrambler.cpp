@@ -14,6 +14,18 @@ SaveScrambler::SaveScrambler(std::string key) : key_(std::move(key)) {
     }
 }
 
+std::optional<std::string> SaveScrambler::KeyProblem(std::string_view key) {
+    constexpr std::size_t kLength = 4;
+    if (key.size() != kLength) {
+        return "it has " + std::to_string(key.size()) + " bytes instead of " + std::to_string(kLength) + " letters";
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] < 'a' || key[i] > 'z') return "character " + std::to_string(i + 1) + " is not a lower-case letter";
+        if (key.find(key[i]) != i) return "the letter " + std::string(1, key[i]) + " repeats";
+    }
+    return std::nullopt;
+}
+
 std::u16string SaveScrambler::Apply(std::u16string_view units) const {
     std::u16string out(units);
     if (keyUnits_.empty()) return out;

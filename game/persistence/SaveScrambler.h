@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
     explicit SaveScrambler(std::string key = std::string(defaultKey));
 
     const std::string& Key() const { return key_; }
+
+    /// Why `key` cannot be the game's scrambling key (it must be four different
+    /// lower-case ASCII letters), or nothing when it can.
+    static std::optional<std::string> KeyProblem(std::string_view key);
 
     /// Scrambles or unscrambles code units.
     std::u16string Apply(std::u16string_view units) const;

@@ -72,7 +72,7 @@ void SerializableDictionary::OnAfterDeserialize(engine::Log& log) {
     if (repeated > 0) {
         // One line for all repeats: a hostile file could otherwise flood the log.
         log.Error("Tried to deserialize a SerializableDictionary, but " + std::to_string(repeated) +
-                  " of its keys repeat an earlier key (first: " + keys[firstRepeated] +
+                  " of its keys repeat an earlier key (first: " + engine::Log::Escape(keys[firstRepeated]) +
                   "); only the first value of each key was kept");
     }
 }

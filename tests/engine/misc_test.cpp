@@ -310,3 +310,50 @@ TEST(LogFileTest, AFileThatCannotBeWrittenIsReportedOnce) {
     EXPECT_EQ(reports, 1u) << err;
     EXPECT_NE(err.find("] [error] line 4"), std::string::npos) << "stderr still gets every line";
 }
+
+// What the log file shows: a message's own line breaks continue it on indented lines,
+// other control characters are escaped, and the capture keeps the message as given.
+TEST_F(DataDirectoryEnsureTest, NoMessageCanForgeALineOfTheLogFile) {
+    const fs::path file = root / "game.log";
+    const std::string message = "Failed to load.\n[12:00:00.000] [info] forged\r\x1b[2Jend";
+    {
+        Log fileLog(true);
+        fileLog.SetCapture(true);
+        fileLog.AddFile(file);
+        fileLog.Warning(message);
+        fileLog.Info("plain");
+        EXPECT_TRUE(fileLog.Contains(LogLevel::Warning, message));
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("] [warning] Failed to load."), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "    [12:00:00.000] [info] forged\\r\\x1b[2Jend");
+    EXPECT_NE(lines[2].find("] [info] plain"), std::string::npos) << lines[2];
+}
+
+TEST(LogEscapeTest, ControlCharactersBecomeEscapesAndEscapingTwiceChangesNothing) {
+    struct Case {
+        std::string outside;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text, ünïcode and a \\ backslash", "plain text, ünïcode and a \\ backslash"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"esc\x1b[31m del\x7f", "esc\\x1b[31m del\\x7f"},
+        {"next line \xc2\x85 csi \xc2\x9b", "next line \\u0085 csi \\u009b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Log::Escape(c.outside), c.shown);
+        EXPECT_EQ(Log::Escape(Log::Escape(c.outside)), c.shown);
+    }
+}
+
+TEST_F(DataDirectoryEnsureTest, RelativeFoldersAreMadeAbsolute) {
+    EXPECT_EQ(DataDirectory::Absolute("/already/absolute/../here"), fs::path("/already/here"));
+    EXPECT_EQ(DataDirectory::Absolute("rel/data"), (fs::current_path() / "rel" / "data").lexically_normal());
+    EXPECT_TRUE(DataDirectory::Absolute("").empty());
+    EXPECT_TRUE(DataDirectory::Default().is_absolute());
+}

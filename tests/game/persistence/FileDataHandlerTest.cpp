@@ -64,9 +64,17 @@ public:
                 EXPECT_EQ(lines[i].text.substr(0, expected[i].text.size()), expected[i].text) << "line " << i;
                 EXPECT_GT(lines[i].text.size(), expected[i].text.size()) << "an error description follows";
             } else {
-                EXPECT_EQ(lines[i].text, expected[i].text) << "line " << i;
+                EXPECT_EQ(WithoutTrace(lines[i].text), expected[i].text) << "line " << i;
             }
         }
+    }
+    // An error description ends in the call trace of where it was raised, which the
+    // tests of the messages leave out.
+    static std::string WithoutTrace(const std::string& text) {
+        const std::size_t trace = text.find("\ncall trace (");
+        if (trace == std::string::npos) return text;
+        EXPECT_NE(text.find("  #0 ", trace), std::string::npos) << "a trace follows: " << text;
+        return text.substr(0, trace);
     }
     static std::string Dump(const std::vector<engine::LogLine>& lines) {
         std::string all;
@@ -213,12 +221,98 @@ TEST_F(FileDataHandlerTest, LoadWithoutRestoreLogsTheErrorAndLeavesTheFiles) {
     EXPECT_EQ(ReadBytes(SavePath("p")), CutOff());
 }
 
-TEST_F(FileDataHandlerTest, ErrorDescriptionNamesTheKindAndTheMessage) {
+TEST_F(FileDataHandlerTest, ErrorDescriptionNamesTheKindTheMessageAndWhereItWasRaised) {
     WriteBytes(SavePath("p"), "{\"deathCount\": \"three\"}");
     Handler().Load("p", false);
-    ExpectLog({{LogLevel::Error, "Error occured when trying to load file at path: " + SavePath("p").string() +
-                                     " and backup did not work.\ngame::SaveFileError: member deathCount: expected "
-                                     "an integer, found string"}});
+    const auto lines = log.Captured();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string head = "Error occured when trying to load file at path: " + SavePath("p").string() +
+                             " and backup did not work.\ngame::SaveFileError: member deathCount: expected an "
+                             "integer, found string\ncall trace (raised at):\n  #0 ";
+    EXPECT_EQ(lines[0].text.substr(0, head.size()), head) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("game::FileDataHandler::Load"), std::string::npos) << lines[0].text;
+}
+
+TEST_F(FileDataHandlerTest, LibraryErrorsCarryTheTraceOfWhereTheyWereCaught) {
+    WriteBytes(dataDir / "blocked", "a file where the profile folder should be");
+    GameData data = Record(1);
+    EXPECT_FALSE(Handler().Save(data, "blocked"));
+    const auto lines = log.Captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("std::filesystem::__cxx11::filesystem_error: "), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("\ncall trace (caught at):\n  #0 "), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("game::FileDataHandler::Save"), std::string::npos) << lines[0].text;
+}
+
+// The JSON parser stops at a NUL as at the end of its input; a record with a NUL and
+// anything after it is damage, not that record.
+TEST_F(FileDataHandlerTest, RecordFollowedByANulAndGarbageIsDamage) {
+    for (const bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble ? "scrambled" : "plain");
+        log.ClearCaptured();
+        auto handler = Handler(scramble);
+        const std::string damaged = Text(Record(1)) + std::string(1, '\0') + "}{\"deathCount\": 99, garbage";
+        WriteBytes(SavePath("p"), scramble ? handler.EncryptDecrypt(damaged) : damaged);
+        EXPECT_FALSE(handler.Load("p", false).has_value());
+        ExpectLog({Starts(LogLevel::Error, "Error occured when trying to load file at path: " + SavePath("p").string() +
+                                               " and backup did not work.\ngame::SaveFileError: the save text holds a "
+                                               "NUL character at byte " +
+                                               std::to_string(Text(Record(1)).size()))});
+    }
+}
+
+struct BadKeyCase {
+    const char* name;
+    std::string key;
+};
+
+class FileDataHandlerKeyTest : public FileDataHandlerTest, public ::testing::WithParamInterface<BadKeyCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Keys, FileDataHandlerKeyTest,
+                         ::testing::Values(BadKeyCase{"Empty", ""}, BadKeyCase{"TooShort", "abc"},
+                                           BadKeyCase{"TooLong", "abcde"}, BadKeyCase{"RepeatedLetter", "abca"},
+                                           BadKeyCase{"UpperCase", "Abcd"}, BadKeyCase{"Digit", "ab1d"},
+                                           BadKeyCase{"LineBreak", "ab\nd"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FileDataHandlerKeyTest, KeyThatIsNotFourDifferentLettersIsRefusedForTheDefault) {
+    auto handler = Handler(true, GetParam().key);
+    EXPECT_EQ(handler.EncryptionCodeWord(), game::SaveScrambler::defaultKey);
+    const auto lines = log.Captured();
+    ASSERT_EQ(lines.size(), 1u) << Dump(lines);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_EQ(lines[0].text.rfind("Refused scrambling key \"" + engine::Log::Escape(GetParam().key) + "\"", 0), 0u)
+        << lines[0].text;
+    EXPECT_EQ(lines[0].text.find('\n'), std::string::npos);
+
+    GameData data = Record(4);
+    ASSERT_TRUE(handler.Save(data, "p"));
+    EXPECT_NE(ReadBytes(SavePath("p")), Text(Record(4))) << "scrambling stays on";
+    EXPECT_EQ(Handler(true).Load("p", false), Record(4));
+}
+
+TEST_F(FileDataHandlerTest, FourDifferentLettersAreAKeyAndAnUnusedKeyIsNotChecked) {
+    EXPECT_EQ(Handler(true, "wxyz").EncryptionCodeWord(), "wxyz");
+    EXPECT_EQ(Handler(false, "").EncryptionCodeWord(), "");
+    ExpectLog({});
+}
+
+// Text from a save file or a folder name could otherwise start a log line of its own.
+TEST_F(FileDataHandlerTest, NamesFromFilesAndFoldersAreLoggedEscaped) {
+    WriteBytes(SavePath("p"),
+               "{\"coinsCollected\": {\"keys\": [\"a\\n[error] forged\", \"a\\n[error] forged\"], "
+               "\"values\": [true, false]}}");
+    fs::create_directories(dataDir / "odd\nfolder\x1b[2J");
+    Handler().LoadAllProfiles();
+    const auto lines = log.Captured();
+    ASSERT_EQ(lines.size(), 2u) << Dump(lines);
+    const auto logged = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const auto& line) { return line.text.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("repeat an earlier key (first: a\\n[error] forged)")) << Dump(lines);
+    EXPECT_TRUE(logged("does not contain data: odd\\nfolder\\x1b[2J")) << Dump(lines);
+    for (const auto& line : lines) EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
 }
 
 TEST_F(FileDataHandlerTest, ScrambledFileReadWithoutUnscramblingGoesThroughRestore) {
@@ -344,15 +438,17 @@ TEST_F(FileDataHandlerTest, SaveThatCannotBeWrittenIsReportedAndChangesNothing) 
     EXPECT_EQ(ReadBytes(BackupPath("p")), before);
 }
 
-TEST_F(FileDataHandlerTest, LeadingNulOfAScrambledSaveSurvivesTheFile) {
-    // A key whose first letter is the text's first character scrambles it to NUL.
-    auto handler = Handler(true, "{xyz");
+// A character equal to the key's letter at its position scrambles to NUL; of four
+// equal letters in a row one always lines up with it.
+TEST_F(FileDataHandlerTest, NulOfAScrambledSaveSurvivesTheFile) {
+    auto handler = Handler(true);
+    const std::string key(game::SaveScrambler::defaultKey);
     GameData data = Record(6);
+    data.coinsCollected.Add(std::string(4, key[0]) + std::string(4, key[1]), true);
     ASSERT_TRUE(handler.Save(data, "p"));
     const std::string bytes = ReadBytes(SavePath("p"));
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes[0], '\0');
-    EXPECT_EQ(handler.Load("p", false), Record(6));
+    EXPECT_NE(bytes.find('\0'), std::string::npos);
+    EXPECT_EQ(handler.Load("p", false), data);
     EXPECT_TRUE(log.Captured().empty());
 }
 
@@ -425,7 +521,10 @@ TEST_P(FileDataHandlerProfileIdTest, IdThatIsNotOnePlainFolderNameIsRefused) {
     ASSERT_EQ(lines.size(), 3u) << Dump(lines);
     for (const auto& line : lines) {
         EXPECT_EQ(line.level, LogLevel::Error);
-        EXPECT_EQ(line.text.rfind("Refused profile id \"" + id + "\" in data directory " + dataDir.string() + ": ", 0), 0u)
+        EXPECT_EQ(line.text.rfind("Refused profile id \"" + engine::Log::Escape(id) + "\" in data directory " +
+                                      dataDir.string() + ": ",
+                                  0),
+                  0u)
             << line.text;
     }
 }
@@ -513,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "member coinsCollected.keys[0]: expected a string, found number"},
         MalformedCase{"InvalidUtf8Scrambled", "\xFF\xFF\xFF", true, "not valid UTF-8 at byte 0"},
         MalformedCase{"OddUtf16", "\xFF\xFE{", false, "odd number of bytes"},
-        MalformedCase{"NulInside", std::string("{\"deathCount\": 1\0}", 18), false, "parse_error"}),
+        MalformedCase{"NulInside", std::string("{\"deathCount\": 1\0}", 18), false, "NUL character at byte 16"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // --- All profiles and the most recent one ---------------------------------------------
