@@ -9,6 +9,19 @@
 
 namespace engine {
 
+namespace {
+
+// Marked for destruction, itself or through its object or an ancestor of it: such a
+// behaviour is gone at the end of the frame and must not begin its life first.
+bool OnItsWayOut(const Behaviour& b) {
+    if (b.DestroyPending()) return true;
+    for (const GameObject* o = &b.Object(); o; o = o->ParentObject())
+        if (o->IsDestroyPending()) return true;
+    return false;
+}
+
+}  // namespace
+
 Scene::Scene(Services& services) : services_(services), scheduler_(*services.time, *services.log) {}
 
 Scene::~Scene() {
@@ -240,7 +253,7 @@ void Scene::RunFirstFrames() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->IsLive() && !b->Started() && b->LiveSinceFrame() < frame) {
+        if (b && b->IsLive() && !b->Started() && b->LiveSinceFrame() < frame && !OnItsWayOut(*b)) {
             b->MarkStarted();
             b->OnFirstFrame();
         }

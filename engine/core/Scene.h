@@ -90,6 +90,9 @@ public:
 
     // ---- frame steps ----
     void RunPhysicsStepHooks();
+    /// OnFirstFrame of every live behaviour that became live before this frame. One
+    /// already marked for destruction (itself, its object or an ancestor) is skipped,
+    /// and so never gets a first frame nor any per-frame hook.
     void RunFirstFrames();
     void RunFrameHooks();
     void RunSequences() { scheduler_.RunDue(); }

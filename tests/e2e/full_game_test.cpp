@@ -94,6 +94,12 @@ TEST(FullGame, OneScriptPlaysFromTheMainMenuThroughEveryLevelBackToIt) {
     // No --scene: the game starts at the build's first scene; no --frames: to the script's end.
     auto r = RunGame(dir.Path(), "--input " + (Scripts() / "fullgame.txt").string());
     ExpectTheGameDone(r, dir.Path(), expected);
+    // Every scene brings its own advert keeper; only the first one ever starts.
+    std::istringstream log(e2e::ReadText(dir.Path() / "emberleap.log"));
+    int adsStarts = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.size() >= 9 && line.compare(line.size() - 9, 9, "Ads Start") == 0) ++adsStarts;
+    EXPECT_EQ(adsStarts, 1) << "\"Ads Start\" once in a whole game";
 }
 
 TEST(FullGame, ProgressSurvivesARestartAtALevelBoundary) {

@@ -1,4 +1,6 @@
 // The frame order and lifecycle the game's behaviours rely on.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,4 +345,69 @@ TEST(Scene, BehaviourDestroyedAloneLeavesItsObject) {
     w.Step();
     EXPECT_FALSE(ref);
     EXPECT_TRUE(o.LifeToken()->alive);
+}
+
+namespace {
+
+// Removes its own object (or only itself) the moment it is created, the way a
+// second keeper of a surviving object bows out when a scene brings one again.
+class SelfRemover : public Recorder {
+public:
+    SelfRemover(Journal* j, std::string name, bool wholeObject) : Recorder(j, std::move(name)), wholeObject_(wholeObject) {}
+    void OnCreated() override {
+        Recorder::OnCreated();
+        if (wholeObject_)
+            GetScene().Destroy(Object());
+        else
+            GetScene().Destroy(*this);
+    }
+
+private:
+    bool wholeObject_;
+};
+
+}  // namespace
+
+TEST(Destruction, ABehaviourDestroyedBeforeItsFirstFrameNeverGetsOneNorAnyFrameHook) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessWorld&, Journal&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"its creation hook removes its object, with a sibling and a child",
+         [](HeadlessWorld& w, Journal& j) {
+             GameObject& o = w.Scene().CreateConstructing("keeper");
+             o.AddBehaviour<SelfRemover>(&j, "doomed", true);
+             o.AddBehaviour<Recorder>(&j, "doomed-sibling");
+             GameObject& c = w.Scene().CreateConstructing("child", &o.GetTransform());
+             c.AddBehaviour<Recorder>(&j, "doomed-child");
+             w.Scene().FinishConstruction(o);
+         }},
+        {"its creation hook removes only itself",
+         [](HeadlessWorld& w, Journal& j) {
+             w.Scene().CreateObject("alone").AddBehaviour<SelfRemover>(&j, "doomed", false);
+         }},
+        {"its parent is destroyed before the frame",
+         [](HeadlessWorld& w, Journal& j) {
+             GameObject& parent = w.Scene().CreateObject("parent");
+             w.Scene().CreateObject("child", &parent.GetTransform()).AddBehaviour<Recorder>(&j, "doomed-child");
+             w.Scene().Destroy(parent);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        HeadlessWorld w;
+        w.Scene().CreateObject("witness").AddBehaviour<Recorder>(&j, "witness");
+        // Built between frames, as a scene load builds its objects.
+        c.build(w, j);
+        w.Step(3, 0.02f);
+        EXPECT_TRUE(std::any_of(j.begin(), j.end(), [](const std::string& e) { return e.rfind("doomed", 0) == 0; }));
+        for (const std::string& e : j) {
+            if (e.rfind("doomed", 0) != 0) continue;
+            for (const char* hook : {":first", ":frame", ":late", ":physics"})
+                EXPECT_EQ(e.find(hook), std::string::npos) << e;
+        }
+        EXPECT_NE(std::find(j.begin(), j.end(), "witness:first@1"), j.end()) << "the others start as usual";
+    }
 }

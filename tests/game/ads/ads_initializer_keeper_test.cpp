@@ -106,6 +106,7 @@ TEST_F(AdsKeeperTest, TheFirstKeeperSurvivesSceneLoadsAndLaterOnesRemoveThemselv
     EXPECT_EQ(keepers[0], first);
     EXPECT_EQ(AdsKeeper::instance().Get(), first);
     EXPECT_EQ(Ads().InitializeRequests(), 1u) << "the removed keeper's initialiser found the service started";
+    EXPECT_EQ(Logged().CountOf(LogLevel::Info, "Ads Start"), 1u) << "and, removed at once, never had a first frame";
 }
 
 TEST_F(AdsKeeperTest, TwoKeepersInOneSceneLeaveOne) {
