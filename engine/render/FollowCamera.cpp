@@ -77,9 +77,15 @@ void FollowCamera::Apply(Camera& camera) {
     t.SetPosition({base_.x + shake.x, base_.y + shake.y, p.z});
 }
 
+void FollowCamera::SetNoiseAmplitude(float amplitude) {
+    noiseAmplitude = amplitude;
+    if (std::abs(amplitude) > std::abs(jolt_)) jolt_ = amplitude;
+}
+
 float FollowCamera::EffectiveNoiseAmplitude() const {
+    const float drawn = std::abs(jolt_) > std::abs(noiseAmplitude) ? jolt_ : noiseAmplitude;
     const EngineConfig* config = Svc().config;
-    return config ? noiseAmplitude * static_cast<float>(config->Get(Setting::ShakeStrength)) : noiseAmplitude;
+    return config ? drawn * static_cast<float>(config->Get(Setting::ShakeStrength)) : drawn;
 }
 
 void FollowCamera::Snap() {
@@ -123,6 +129,7 @@ void FollowCamera::OnLateFrame() {
     // Noise runs on real time so a hit-stop (time scale near 0) still shakes.
     if (time) noiseTime_ += static_cast<double>(time->UnscaledDeltaTime()) * noiseFrequency;
     Apply(*camera);
+    jolt_ = 0.0f;
 }
 
 }  // namespace engine

@@ -37,10 +37,14 @@ public:
 
     static void Describe(TypeBuilder& t);
 
-    void SetNoiseAmplitude(float amplitude) { noiseAmplitude = amplitude; }
+    /// Sets the amplitude from now on. The strongest amplitude set since the last late
+    /// frame is the one that frame draws, so a jolt set and taken back within one game
+    /// frame still reaches the view, whatever order the scene runs its hooks in.
+    void SetNoiseAmplitude(float amplitude);
     /// The amplitude as set (before the player's shake strength).
     float NoiseAmplitude() const { return noiseAmplitude; }
-    /// The shake size the view gets: the amplitude times the engine's shake gain.
+    /// The shake size the next late frame gives the view: the amplitude it draws (see
+    /// SetNoiseAmplitude) times the engine's shake gain.
     float EffectiveNoiseAmplitude() const;
     /// The damped, bounded view centre before noise.
     glm::vec2 BasePosition() const { return base_; }
@@ -62,6 +66,8 @@ private:
     void Apply(Camera& camera);
 
     glm::vec2 base_{0.0f, 0.0f};
+    // The strongest amplitude set since the last late frame (0 once drawn).
+    float jolt_ = 0.0f;
     double noiseTime_ = 0.0;
     bool placed_ = false;
 };

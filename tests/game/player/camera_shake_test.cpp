@@ -1,10 +1,13 @@
 // Camera jolts through the virtual camera's noise, and the object that rides beside the view.
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/SceneManager.h"
@@ -154,7 +157,7 @@ TEST(FolowCamTest, WithoutACameraItWarnsOnceAndStaysPut) {
 
 namespace {
 
-TEST(CameraRigPrefab, ShakesItsVirtualCameraAndRidesBesideItsMainCamera) {
+TEST(CameraRigPrefab, ShakesItsVirtualCameraAndTheViewShowsTheJolt) {
     HeadlessWorld w;
     game::RegisterGameTypes(w.World().Types());
     engine::Prefab prefab = w.World().Scenes().LoadPrefab("CameraRig");
@@ -165,18 +168,104 @@ TEST(CameraRigPrefab, ShakesItsVirtualCameraAndRidesBesideItsMainCamera) {
     EXPECT_EQ(w.Errors(), 0u);
     engine::GameObject* vcamObj = w.Scene().FindByPath("CameraRig/VirtualCamera");
     engine::GameObject* camObj = w.Scene().FindByPath("CameraRig/MainCamera");
-    engine::GameObject* edge = w.Scene().FindByPath("CameraRig/ViewEdge");
-    ASSERT_TRUE(vcamObj && camObj && edge);
+    ASSERT_TRUE(vcamObj && camObj);
     auto* shake = vcamObj->Get<CameraShake>();
     ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->noise.Get(), vcamObj->Get<engine::FollowCamera>());
+    auto* vcam = vcamObj->Get<engine::FollowCamera>();
+    EXPECT_EQ(shake->noise.Get(), vcam);
     EXPECT_EQ(engine::Camera::Main(w.Scene()), camObj->Get<engine::Camera>());
     shake->Shake();
-    EXPECT_FLOAT_EQ(vcamObj->Get<engine::FollowCamera>()->NoiseAmplitude(), shake->hitamplytude);
+    EXPECT_FLOAT_EQ(vcam->NoiseAmplitude(), shake->hitamplytude);
     w.Step();
-    const engine::Camera& cam = *camObj->Get<engine::Camera>();
-    EXPECT_NEAR(edge->GetTransform().Position().x, cam.GetTransform().Position().x + cam.OrthographicSize(), 0.2f)
-        << "within one frame of camera movement";
+    const glm::vec2 drawn(camObj->GetTransform().Position());
+    EXPECT_GT(glm::length(drawn - vcam->BasePosition()), 1e-3f) << "the view jolted";
+}
+
+// Asks for a shake from its frame hook, as the player's dash does.
+class ShakeRequester : public engine::Behaviour {
+public:
+    CameraShake* shaker = nullptr;
+    bool due = false;
+    void OnFrame() override {
+        if (!due) return;
+        due = false;
+        shaker->Shake();
+    }
+};
+
+// Calls for a shake on the first contact with any collider, as a hit does.
+class ContactShaker : public engine::Behaviour {
+public:
+    CameraShake* shaker = nullptr;
+    int contacts = 0;
+    void OnTriggerEntered(engine::Collider&) override {
+        ++contacts;
+        shaker->Shake();
+    }
+};
+
+// The view's offset from where the follow alone puts it, one entry per frame.
+std::vector<float> Jolts(HeadlessWorld& w, const engine::FollowCamera& vcam, const engine::Camera& cam, int frames) {
+    std::vector<float> out;
+    for (int i = 0; i < frames; ++i) {
+        w.Step(1, kFrame);
+        out.push_back(glm::length(glm::vec2(cam.GetTransform().Position()) - vcam.BasePosition()));
+    }
+    return out;
+}
+
+TEST(CameraShakeOrder, AJoltRequestedInAFrameIsDrawnInThatFrameWhicheverComesFirst) {
+    for (bool requesterFirst : {true, false}) {
+        SCOPED_TRACE(requesterFirst ? "requester before the rig" : "rig before the requester");
+        HeadlessWorld w;
+        engine::GameObject& camObj = w.Scene().CreateObject("Main Camera");
+        camObj.SetTag("MainCamera");
+        auto& cam = camObj.AddBehaviour<engine::Camera>();
+        ShakeRequester* requester = nullptr;
+        if (requesterFirst) requester = &w.Scene().CreateObject("Player").AddBehaviour<ShakeRequester>();
+        engine::GameObject& rig = w.Scene().CreateObject("CameraRig");
+        auto& vcam = rig.AddBehaviour<engine::FollowCamera>();
+        vcam.noiseFrequency = 12.0f;
+        auto& shake = rig.AddBehaviour<CameraShake>();
+        shake.hitamplytude = 2.0f;
+        shake.shakeDelay = 0.3f;
+        if (!requesterFirst) requester = &w.Scene().CreateObject("Player").AddBehaviour<ShakeRequester>();
+        requester->shaker = &shake;
+        w.Step(3, kFrame);
+        requester->due = true;
+        const std::vector<float> jolts = Jolts(w, vcam, cam, 3);
+        EXPECT_GT(jolts[0], 0.05f) << "the full jolt shows in the frame of the request";
+        EXPECT_EQ(jolts[1], 0.0f) << "and only then";
+        EXPECT_EQ(jolts[2], 0.0f);
+    }
+}
+
+TEST(CameraShakeOrder, AJoltFromAContactIsDrawnInThatFrame) {
+    HeadlessWorld w;
+    engine::GameObject& camObj = w.Scene().CreateObject("Main Camera");
+    camObj.SetTag("MainCamera");
+    auto& cam = camObj.AddBehaviour<engine::Camera>();
+    engine::GameObject& rig = w.Scene().CreateObject("CameraRig");
+    auto& vcam = rig.AddBehaviour<engine::FollowCamera>();
+    vcam.noiseFrequency = 12.0f;
+    auto& shake = rig.AddBehaviour<CameraShake>();
+    shake.hitamplytude = 2.0f;
+    engine::GameObject& zone = w.Scene().CreateConstructing("Zone");
+    zone.AddBehaviour<engine::BoxCollider>().isTrigger = true;
+    auto& contactShaker = zone.AddBehaviour<ContactShaker>();
+    contactShaker.shaker = &shake;
+    w.Scene().FinishConstruction(zone);
+    w.Step(3, kFrame);
+    engine::GameObject& faller = w.Scene().CreateConstructing("Faller");
+    faller.GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
+    faller.AddBehaviour<engine::RigidBody>();
+    faller.AddBehaviour<engine::BoxCollider>().size = {0.5f, 0.5f};
+    w.Scene().FinishConstruction(faller);
+    // Well before the after-jolt (0.3 s on): only the contact's own jolt can show here.
+    float largest = 0.0f;
+    for (float jolt : Jolts(w, vcam, cam, 5)) largest = std::max(largest, jolt);
+    ASSERT_EQ(contactShaker.contacts, 1);
+    EXPECT_GT(largest, 0.05f) << "the contact's jolt was drawn";
 }
 
 }  // namespace
