@@ -177,6 +177,10 @@ void PlayerMovement::OnFrame() {
 void PlayerMovement::OnPhysicsStep() {
     if (!playerStateManager) return;
     if (PlayerStates* state = playerStateManager->CurrentState()) state->PhysicsUpdate();
+    // The states go on during the death freeze (their air control, a run, a dash
+    // would carry the body off); whatever they asked of the body this step, it hangs.
+    if (DeathFreezeRunning())
+        if (engine::RigidBody* body = rb.Get()) body->SetVelocity({0.0f, 0.0f});
 }
 
 void PlayerMovement::OnCollided(const engine::Contact& contact) {
@@ -408,6 +412,10 @@ engine::Sequence PlayerMovement::StopRestoreTime() {
 }
 
 // ---- helpers ----
+
+bool PlayerMovement::DeathFreezeRunning() const {
+    return GetScene().Sequences().CountNamed(this, "HandleDeath") > 0;
+}
 
 float PlayerMovement::FrameTime() const {
     const engine::Time* time = Svc().time;

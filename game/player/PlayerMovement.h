@@ -271,6 +271,8 @@ private:
     void ShakeCamera();
     /// One frame of hit-stop recovery.
     void RecoverTimeScale();
+    /// A "HandleDeath" sequence is in its freeze: the dead hero hangs where it died.
+    bool DeathFreezeRunning() const;
 
     engine::Ref<SoundManager> soundManager;
     engine::SequenceId stopRestoreTime_;

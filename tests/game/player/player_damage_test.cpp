@@ -184,6 +184,34 @@ TEST_F(EnemyTouchTest, OnTheLastLifeTheDeathRespawnsAndShowsThePanelAndWithNoneL
     EXPECT_TRUE(GameOverShown());
 }
 
+class DeathFreezeTest : public PlayerDamageTest {
+protected:
+    // Holds right from `start` for `framesBefore` frames, then an enemy body appears
+    // against the player's front; checks the hero hangs through the freeze.
+    void DieHoldingRight(glm::vec2 start, int framesBefore) {
+        Ground(-30.0f, 60.0f);
+        Services();
+        PlayerMovement& pm = MakePlayer();
+        Step(3);
+        pm.GetTransform().SetPosition({start, 0.0f});
+        input->MoveRight();
+        Step(framesBefore);
+        Box("Enemy", Position() + glm::vec2(0.7f, 0.5f), {1.0f, 1.0f}, "Enemy");
+        ASSERT_LT(StepUntil([&] { return S().Sequences().CountNamed(&pm, "HandleDeath") > 0; }, 5), 5);
+        const glm::vec2 hang = Position();
+        for (int frame = 0; frame < 22; ++frame) {
+            Step();
+            ASSERT_GT(S().Sequences().CountNamed(&pm, "HandleDeath"), 0u) << "still frozen";
+            EXPECT_NEAR(Position().x, hang.x, 1e-3f) << "frame " << frame;
+            EXPECT_NEAR(Position().y, hang.y, 1e-3f) << "frame " << frame;
+        }
+    }
+};
+
+TEST_F(DeathFreezeTest, RunningOnTheGroundTheDeadHeroHangsWhereItDied) { DieHoldingRight({0.0f, 0.0f}, 20); }
+
+TEST_F(DeathFreezeTest, InTheAirTheDeadHeroHangsWhereItDiedDespiteAirControl) { DieHoldingRight({0.0f, 6.0f}, 4); }
+
 TEST_F(EnemyTouchTest, ABodyOnAnyOtherLayerIsHarmless) {
     PlayerMovement& pm = TouchingEnemy("Default");
     Step(30);
