@@ -28,6 +28,10 @@ float HomingMissile::SteeringRate(glm::vec2 toTarget, glm::vec2 up, float rotate
     return -turn * rotateSpeed;
 }
 
+void HomingMissile::OnEnabled() {
+    if (spent_) Object().SetActive(false);
+}
+
 void HomingMissile::OnPhysicsStep() {
     const engine::GameObject* goal = target.Get();
     engine::RigidBody* body = rb.Get();
@@ -46,6 +50,7 @@ void HomingMissile::OnTriggerEntered(engine::Collider& other) {
     if (engine::GameObject* effect = GetScene().Instantiate(destroyEffect, GetTransform().Position()))
         GetScene().Destroy(*effect, kBlastLife);
     SoundManager::PlaySfx(blast);
+    spent_ = true;
     Object().SetActive(false);
 }
 
