@@ -23,7 +23,7 @@ void FollowPath::Describe(engine::TypeBuilder& t) {
 void FollowPath::OnFirstFrame() {
     PathDefination* p = path.Get();
     if (!p) {
-        if (Svc().log) Svc().log->Warning("cant be null");
+        if (Svc().log) Svc().log->Info("cant be null");
         return;
     }
     _currentPoint.emplace(p->GetPoints());

@@ -231,3 +231,17 @@ TEST_F(BrokenLevels, CoinIdsAreCheckedAcrossScenesAndMissingFilesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrokenLevels, APathFollowerWithoutAPathIsNoFault) {
+    json level = SoundLevel("Level902");
+    level["objects"].push_back({{"name", "Idle"}, {"components", json::array({{{"type", "FollowPath"}}})}});
+    const std::string file = Write(level);
+    const CheckRun r = Check("Level902");
+    EXPECT_EQ(r.exitCode, 0) << r.errText;
+    ASSERT_EQ(r.out.size(), 1u) << r.errText;
+    EXPECT_NE(r.out[0].find(": OK ("), std::string::npos) << r.out[0];
+}
+
+}  // namespace
