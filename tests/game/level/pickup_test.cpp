@@ -207,4 +207,31 @@ TEST_F(ItemNudgeTest, AHitPuffsParticlesAboveTheItemForTwoSeconds) {
     EXPECT_EQ(Named("Leaves"), 0u);
 }
 
+
+// The shipped plant on the project's own collision matrix: anything that moves
+// through it sets it wobbling, while the ground it stands in does not.
+class PlantPrefabTest : public level_test::LevelRig {
+protected:
+    ItemNudge& Plant(float x) {
+        engine::GameObject* plant = S().Instantiate(W().Scenes().LoadPrefab("Plant"), {x, 0.0f, 0.0f});
+        EXPECT_NE(plant, nullptr);
+        return *plant->Get<ItemNudge>();
+    }
+};
+
+TEST_F(PlantPrefabTest, PlayersAndEnemiesOfEitherLayerWobbleItAndTheGroundItStandsInDoesNot) {
+    Ground();
+    float x = 0.0f;
+    for (const char* layer : {"Player", "Enemy", "Default"}) {
+        SCOPED_TRACE(layer);
+        x += 6.0f;
+        ItemNudge& plant = Plant(x);
+        Step(30);
+        EXPECT_FALSE(plant.isAnimating) << "standing in the ground is no touch";
+        Loose("Passer", {x + 0.2f, 3.0f}, {0.6f, 0.6f}, layer);
+        StepUntil([&] { return plant.isAnimating; }, 120);
+        EXPECT_TRUE(plant.isAnimating);
+    }
+}
+
 }  // namespace
