@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyhealthBar.h"
 
+#include <cmath>
+
 #include "game/enemies/Enemy.h"
 
 namespace game {
@@ -23,6 +25,14 @@ void EnemyhealthBar::OnFrame() {
     const glm::vec3 scale{FillOf(e->health, e->maxHealth), 1.0f, 0.0f};
     // Most frames nothing changed; an untouched transform keeps its version.
     if (fill->GetTransform().LocalScale() != scale) fill->GetTransform().SetLocalScale(scale);
+}
+
+void EnemyhealthBar::OnLateFrame() {
+    engine::Transform& own = GetTransform();
+    // Level within rounding: setting it exactly each frame would touch the transform
+    // (and so everything cached on it) every frame for nothing.
+    constexpr float kLevel = 1.0f - 1e-6f;
+    if (std::abs(own.Rotation().w) < kLevel) own.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace game

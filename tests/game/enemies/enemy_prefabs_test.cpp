@@ -1,6 +1,7 @@
 // The enemies as the levels use them: their prefabs and effects load cleanly, the
 // attack clips land the blow on the frame of the strike, the health bars follow
 // the hits, and the Arena scene holds every kind.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/enemies/EnemyhealthBar.h"
 #include "game/enemies/crackspiker/CrackSpiker.h"
 #include "game/enemies/crackspiker/CrackSpikerAttackState.h"
@@ -20,6 +22,8 @@
 #include "game/enemies/flying/BatEnemy.h"
 #include "game/enemies/flying/BatSwarmController.h"
 #include "game/enemies/flying/HomingMissile.h"
+#include "game/hazards/Destructible.h"
+#include "game/hazards/HealthDestructible.h"
 #include "game/player/AttackHitTest.h"
 #include "tests/game/enemies/enemy_test_support.h"
 
@@ -185,6 +189,67 @@ TEST_F(EnemyPrefabTest, AnEnemyListedBeforeThePlayerStillFindsIt) {
     ASSERT_TRUE(brawler);
     EXPECT_EQ(brawler->player.Get(), S().FindWithTag("Player"));
     EXPECT_FLOAT_EQ(brawler->AttackDistance(), 4.0f);
+}
+
+
+// Where a bar's drawn fill begins and ends in x, relative to the object it sits on.
+struct Span {
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+Span DrawnSpan(const engine::GameObject& fill, const engine::GameObject& owner) {
+    const auto* sr = fill.GetInChildren<engine::SpriteRenderer>(true);
+    if (!sr || !sr->GetSprite()) {
+        ADD_FAILURE() << "the fill draws nothing";
+        return {};
+    }
+    const glm::vec2 size = sr->GetSprite()->WorldSize();
+    const float pivot = sr->GetSprite()->pivot.x;
+    const glm::mat4 m = sr->GetTransform().LocalToWorld();
+    const float a = (m * glm::vec4(-pivot * size.x, 0.0f, 0.0f, 1.0f)).x;
+    const float b = (m * glm::vec4((1.0f - pivot) * size.x, 0.0f, 0.0f, 1.0f)).x;
+    const float at = owner.GetTransform().Position().x;
+    return {std::min(a, b) - at, std::max(a, b) - at};
+}
+
+TEST_F(EnemyPrefabTest, EveryHealthBarEmptiesFromItsRightEndTowardsAFixedLeftEndWhicheverWayItsOwnerFaces) {
+    Sounds();
+    Dummy({-30.0f, 0.0f});
+    Ground();
+    float x = 0.0f;
+    for (const char* prefab : {"Brawler", "Spiker", "Bat", "Breakable"}) {
+        SCOPED_TRACE(prefab);
+        x += 12.0f;
+        engine::GameObject* o = Spawn(prefab, {x, 0.0f, 0.0f});
+        ASSERT_TRUE(o);
+        Step(2);
+        auto* enemy = o->Get<game::Enemy>();
+        auto* breakable = o->Get<game::Destructible>();
+        ASSERT_TRUE(enemy || breakable);
+        engine::GameObject* fill = enemy ? o->GetInChildren<game::EnemyhealthBar>()->health.Get()
+                                         : o->GetInChildren<game::HealthDestructible>()->health.Get();
+        ASSERT_TRUE(fill);
+        auto hit = [&] {
+            if (enemy)
+                enemy->Damage();
+            else
+                breakable->Damage();
+            Step();
+        };
+        const Span full = DrawnSpan(*fill, *o);
+        hit();
+        const Span hurt = DrawnSpan(*fill, *o);
+        EXPECT_NEAR(hurt.left, full.left, 1e-3f) << "the left end stays";
+        EXPECT_LT(hurt.right, full.right - 0.05f) << "the right end comes in";
+        if (!enemy) continue;
+        enemy->Flip();
+        Step();
+        hit();
+        const Span turned = DrawnSpan(*fill, *o);
+        EXPECT_NEAR(turned.left, full.left, 1e-3f) << "turned round, the bar still empties towards its left end";
+        EXPECT_LT(turned.right, hurt.right - 0.05f);
+    }
 }
 
 }  // namespace
