@@ -13,6 +13,7 @@ constexpr const char* kNoPlayer = "player not found in aniamator";
 void AnimationTriggerScript::Describe(engine::TypeBuilder& t) {
     t.Operation("AnimationTrigger", &AnimationTriggerScript::AnimationTrigger);
     t.Operation("AttackTrigger", &AnimationTriggerScript::AttackTrigger);
+    t.Operation("Dust", &AnimationTriggerScript::Dust);
 }
 
 void AnimationTriggerScript::OnCreated() { player.Reset(Object().GetInParent<PlayerMovement>()); }
@@ -23,6 +24,15 @@ void AnimationTriggerScript::AnimationTrigger() {
         return;
     }
     if (Svc().log) Svc().log->Info(kNoPlayer);
+}
+
+void AnimationTriggerScript::Dust() {
+    PlayerMovement* p = player.Get();
+    if (!p) {
+        if (Svc().log) Svc().log->Info(kNoPlayer);
+        return;
+    }
+    if (&p->Object() != &Object()) p->Dust();
 }
 
 void AnimationTriggerScript::AttackTrigger() {
