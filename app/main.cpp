@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/OutputFile.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSummary.h"
 #include "game/GameTypes.h"
@@ -68,17 +68,17 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
     runner.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
         return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
     });
-    std::ofstream trace;
+    std::optional<engine::OutputFile> trace;
     if (!cl.trace.empty()) {
-        trace.open(cl.trace);
-        if (!trace) {
-            std::fprintf(stderr, "emberleap: cannot write the trace %s\n", cl.trace.string().c_str());
+        trace.emplace(engine::OutputFile::Create(cl.trace));
+        if (!trace->Ok()) {
+            std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
             return 2;
         }
         runner.SetFrameObserver([&trace](engine::World& w, std::uint64_t frame) {
             nlohmann::ordered_json line = game::DescribeRun(w);
             line["frame"] = frame;
-            trace << line.dump() << '\n';
+            trace->Write(line.dump() + '\n');
         });
     }
     std::uint64_t frames = runner.Run(cl.frames);
@@ -90,16 +90,28 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
         std::string error;
         platform.RenderFrame();
         if (!platform.Ok() || !platform.SaveScreenshot(cl.screenshot, &error)) {
-            std::fprintf(stderr, "emberleap: cannot save the screenshot %s: %s\n", cl.screenshot.string().c_str(),
-                         platform.Ok() ? error.c_str() : platform.Error().c_str());
+            // The renderer's error names the file; the platform's is about drawing.
+            if (!platform.Ok()) error = "screenshot " + cl.screenshot.string() + ": " + platform.Error();
+            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
             status = 1;
         }
     }
     world.Quit();
+    // A trace or summary cut short by a full disk or a closed pipe must not pass for a
+    // whole one: the run fails, naming the file and the reason.
+    if (trace && !trace->Close()) {
+        std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
+        status = 1;
+    }
     if (cl.summary) {
         nlohmann::ordered_json s = game::DescribeRun(world);
         s["frames"] = frames;
-        std::cout << s.dump() << std::endl;
+        engine::OutputFile out = engine::OutputFile::StandardOutput();
+        out.Write(s.dump() + '\n');
+        if (!out.Close()) {
+            std::fprintf(stderr, "emberleap: the summary: %s\n", out.Error().c_str());
+            status = 1;
+        }
     }
     return status;
 }

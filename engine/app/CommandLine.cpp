@@ -21,6 +21,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return false;
             }
             out = args[++i];
+            // An empty name would quietly mean "none": the default data folder (the
+            // player's real one) instead of the one meant, no script, no trace.
+            if (out.empty()) {
+                error = "option " + a + " needs a value, and \"\" is empty";
+                return false;
+            }
             return true;
         };
         std::string v;

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SoftwareBlitter.h"
+#include "engine/store/OutputFile.h"
 
 namespace engine {
 
@@ -217,12 +218,39 @@ bool Renderer::Screenshot(const std::filesystem::path& path, std::string* error)
         SDL_FreeSurface(shot);
         return fail(SDL_GetError());
     }
+    std::string png;
+    const bool encoded = EncodePng(shot, png);
+    SDL_FreeSurface(shot);
+    if (!encoded) return fail(IMG_GetError());
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    rc = IMG_SavePNG(shot, path.string().c_str());
-    SDL_FreeSurface(shot);
-    if (rc != 0) return fail(IMG_GetError());
+    // The file is written with every write checked: a full disk must not leave a cut-off
+    // picture that passes for a screenshot.
+    OutputFile file = OutputFile::Create(path);
+    file.Write(png);
+    if (!file.Close()) return fail(file.Error());
     return true;
+}
+
+bool Renderer::EncodePng(SDL_Surface* surface, std::string& bytes) {
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return false;
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &bytes;
+    sink->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    sink->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 { return rw->size(rw); };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, sink, 1) == 0;
 }
 
 SDL_Texture* Renderer::TextureOf(SDL_Renderer* target, const Image& image) {

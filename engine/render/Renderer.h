@@ -66,7 +66,9 @@ public:
     /// bodies are drawn `interpolationAlpha` (0..1) of the way from their previous
     /// physics step to the current one. Does not present.
     void Render(Scene& scene, float interpolationAlpha = 1.0f);
-    /// Writes the target's current pixels (the last frame drawn) to a PNG file.
+    /// Writes the target's current pixels (the last frame drawn) to a PNG file. False,
+    /// with the path and the reason in `error`, when any part of the file could not be
+    /// written (a full disk, a missing folder).
     bool Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
     // ---- overlays (drawn after the world, in view pixels) ----
@@ -135,6 +137,8 @@ private:
         std::function<void(SDL_Renderer*)> draw;
     };
     void ReleaseTarget();
+    /// `surface` as the bytes of a PNG file; false with SDL_image's error.
+    static bool EncodePng(SDL_Surface* surface, std::string& bytes);
     void UpdateView(const Camera* camera);
     void DrawOverlays();
     void WarnUnknownLayer(const std::string& name);

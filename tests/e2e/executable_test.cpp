@@ -100,5 +100,8 @@ TEST(Executable, TraceWritesTheStateOfEveryFrame) {
 
     auto unwritable = RunGame("--scene Gallery --frames 1 --trace " + (dir.Path() / "no" / "t.jsonl").string(), dir);
     EXPECT_NE(unwritable.exitCode, 0);
-    EXPECT_NE(ReadFile(dir.Path() / "stderr.txt").find("cannot write the trace"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.Path() / "stderr.txt")
+                  .find("the trace: cannot open " + (dir.Path() / "no" / "t.jsonl").string() +
+                        ": No such file or directory"),
+              std::string::npos);
 }

@@ -13,24 +13,26 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/store/SettingsStore.h"
-#include "game/persistence/FileDataHandler.h"
-#include "game/persistence/GameData.h"
-#include "game/persistence/GlobalDbValue.h"
-#include "tests/e2e/E2eRun.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/e2e/PlayerFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::ExpectUnchanged;
+using e2e::kCoins;
+using e2e::kDeaths;
+using e2e::kLevelIndex;
+using e2e::kLives;
+using e2e::ProblemLines;
+using e2e::SetReadOnly;
+using e2e::Snapshot;
+using e2e::Take;
+using e2e::WriteFile;
+using e2e::WriteProgress;
 using game::GlobalDbValue;
+using Paths = e2e::PlayerFolder;
 
-// The player's progress before each run.
-constexpr int kCoins = 777;
-constexpr int kLives = 6;
-constexpr int kLevelIndex = 1;
-constexpr int kDeaths = 5;
 // A new player's values, which a store that had to start afresh shows.
 constexpr int kNewCoins = 300;
 constexpr int kNewLives = 3;
@@ -47,72 +49,11 @@ constexpr const char* kScript =
     "375 tap button:Canvas/ShopMenu/BuyLives\n";
 constexpr int kFrames = 400;
 
-// Every file of a folder tree with its bytes, to tell that nothing changed.
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Take(const fs::path& dir) {
-    Snapshot files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = e2e::ReadText(entry.path());
-    return files;
-}
-
-struct Paths {
-    fs::path data;
-    fs::path settings;
-    fs::path save;
-    fs::path backup;
-    fs::path config;
-    fs::path log;
-};
-
-Paths PathsIn(const fs::path& data) {
-    return {data, data / "settings.db", data / "profile1/data.game", data / "profile1/data.game.bak",
-            data / "config.json", data / "emberleap.log"};
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
 // Bytes no reader of the game accepts: not SQLite, not JSON, not the scrambled format.
 std::string Garbage(std::size_t size) {
     std::string bytes;
     for (std::size_t i = 0; bytes.size() < size; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
     return bytes;
-}
-
-void WriteProgress(const Paths& p) {
-    fs::create_directories(p.data);
-    engine::Log log(true);
-    {
-        auto store = engine::SettingsStore::Open(p.settings, log);
-        store->SetInt(GlobalDbValue::global_coin, kCoins);
-        store->SetInt(GlobalDbValue::global_lives, kLives);
-        store->SetInt(GlobalDbValue::global_currentlevelIndex, kLevelIndex);
-        store->SetInt(GlobalDbValue::global_cutsceneDone, 1);
-    }
-    game::FileDataHandler handler(p.data, "data.game", true, log);
-    game::GameData data;
-    data.deathCount = kDeaths;
-    data.Global_currentlevelIndex = kLevelIndex;
-    data.Global_CutsceneDone = 1;
-    ASSERT_TRUE(handler.Save(data, "profile1"));
-    WriteFile(p.config, "{\"format\": 1, \"masterVolume\": 0.25}\n");
-}
-
-// Makes a folder tree unwritable for whoever runs the game; `on` false undoes it.
-void SetReadOnly(const fs::path& dir, bool on) {
-    const auto dirMode = on ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
-                            : fs::perms::all;
-    const auto fileMode = on ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
-                             : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                   fs::perms::others_read;
-    std::vector<fs::path> dirs{dir};
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_directory()) dirs.push_back(entry.path());
-        else fs::permissions(entry.path(), fileMode);
-    }
-    for (const fs::path& d : dirs) fs::permissions(d, dirMode);
 }
 
 // One line of the log that reports a problem, and how often it may appear.
@@ -136,25 +77,6 @@ struct Case {
     // Extra checks of the folder after the run.
     std::function<void(const Paths&)> after = nullptr;
 };
-
-// The problem lines in stderr: the log's warnings and errors, the log file's own
-// complaints, and spdlog's reports of a failing sink. Detail lines that follow a
-// message (an exception's text) are part of it and not counted.
-std::vector<std::string> ProblemLines(const std::string& err) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < err.size()) {
-        std::size_t end = err.find('\n', start);
-        if (end == std::string::npos) end = err.size();
-        const std::string line = err.substr(start, end - start);
-        if (line.find("] [error] ") != std::string::npos || line.find("] [warning] ") != std::string::npos ||
-            line.rfind("log: ", 0) == 0 || line.rfind("[*** LOG ERROR", 0) == 0) {
-            lines.push_back(line);
-        }
-        start = end + 1;
-    }
-    return lines;
-}
 
 void ExpectReportedOnce(const std::vector<std::string>& problems, const std::vector<Report>& expected) {
     std::string all;
@@ -355,19 +277,6 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-// Every file that was there is unchanged; a file the run created holds nothing.
-void ExpectUnchanged(const Snapshot& before, const Snapshot& after) {
-    for (const auto& [name, bytes] : before) {
-        const auto it = after.find(name);
-        EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " changed or went missing";
-    }
-    for (const auto& [name, bytes] : after) {
-        if (!before.count(name)) {
-            EXPECT_TRUE(bytes.empty()) << name << " was written";
-        }
-    }
-}
-
 // The run ended well and played: the player walked into the level, then the menu
 // sold a life, starting from the prepared progress or, with `freshSettings`, from a
 // new player's.
@@ -398,7 +307,7 @@ TEST(HostileDataDirectory, TheGamePlaysReportsEachProblemOnceAndLosesNothing) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir work;
-        const Paths p = PathsIn(work.Path() / "data");
+        const Paths p = e2e::PlayerFolderIn(work.Path() / "data");
         WriteProgress(p);
         const fs::path script = e2e::WriteScript(work.Path(), "play.txt", kScript);
         e2e::LaunchOptions options;
@@ -445,10 +354,10 @@ TEST(HostileDataDirectory, AFullFileSystemLosesNothing) {
     if (!fs::exists("/usr/bin/unshare") || std::system(mountProbe.c_str()) != 0)
         GTEST_SKIP() << "no private mounts here (needs unshare -rm); the file-size limit case covers full writes";
 
-    const Paths staged = PathsIn(work.Path() / "staged");
+    const Paths staged = e2e::PlayerFolderIn(work.Path() / "staged");
     WriteProgress(staged);
     const Snapshot before = Take(staged.data);
-    const Paths p = PathsIn(work.Path() / "data");
+    const Paths p = e2e::PlayerFolderIn(work.Path() / "data");
     const fs::path after = work.Path() / "after";
     fs::create_directories(p.data);
     fs::create_directories(after);
@@ -485,7 +394,7 @@ TEST(HostileDataDirectory, AFullFileSystemLosesNothing) {
 // runs its frames until the desktop's SIGTERM, which ends it as closing the window.
 TEST(HostileDataDirectory, AWindowWithoutSoundAndWithAGarbageConfigStartsAndQuitsCleanly) {
     testing_support::TempDir work;
-    const Paths p = PathsIn(work.Path() / "data");
+    const Paths p = e2e::PlayerFolderIn(work.Path() / "data");
     WriteProgress(p);
     const std::string garbage = "{\"format\": 1, \"mast";
     WriteFile(p.config, garbage);
