@@ -30,8 +30,8 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.config = &config_;
     // Without a data directory (small tests) nothing touches the disk.
     if (!options_.dataDir.empty() && DataDirectory::Ensure(options_.dataDir, *log_)) {
-        if (!options.quietLog) log_->AddFile(options_.dataDir / "emberleap.log");
-        store_ = SettingsStore::Open(options_.dataDir / "settings.db", *log_);
+        if (!options.quietLog) log_->AddFile(options_.dataDir / DataDirectory::kLogFileName);
+        store_ = SettingsStore::Open(options_.dataDir / DataDirectory::kSettingsFileName, *log_);
         services_.dataDir = options_.dataDir;
     } else {
         store_ = SettingsStore::InMemory(*log_);

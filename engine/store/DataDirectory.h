@@ -10,6 +10,10 @@ class Log;
 /// Where the game keeps this user's files (settings.db, save profiles).
 class DataDirectory {
 public:
+    /// The engine's own files in the data directory.
+    static constexpr const char* kSettingsFileName = "settings.db";
+    static constexpr const char* kLogFileName = "emberleap.log";
+
     /// `$XDG_DATA_HOME/emberleap`, or `$HOME/.local/share/emberleap` when XDG_DATA_HOME
     /// is unset, empty or relative (relative values are invalid by the XDG rules). With
     /// no usable HOME either, the home directory from the user database; failing that,

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/LoadingSceneManager.h"
+#include "game/persistence/GameFiles.h"
 #include "game/persistence/GlobalDbValue.h"
 
 namespace game {
@@ -98,6 +99,8 @@ void MainMenuHome::OnContinueGameClicked() {}
 
 void MainMenuHome::ClearPrefs() {
     if (engine::SettingsStore* store = Svc().store) store->DeleteAll();
+    // "Clear all data?" means the records kept beside the store as well.
+    if (Svc().log) GameFiles::ClearRecords(Svc().dataDir, *Svc().log);
     Click();
 }
 

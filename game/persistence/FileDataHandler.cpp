@@ -1,6 +1,7 @@
 #include "game/persistence/FileDataHandler.h"
 
 #include <system_error>
+#include <utility>
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,7 @@ FileDataHandler::FileDataHandler(fs::path dataDirPath, std::string dataFileName,
 bool FileDataHandler::FileNameUsable() {
     const auto problem = ProfilePaths::FileNameProblem(dataFileName_);
     if (!problem) return true;
+    if (std::exchange(fileNameRefused_, true)) return false;
     log_.Error("Refused save file name \"" + Shown(dataFileName_) + "\" in data directory " + Shown(dataDirPath_) +
                ": " + *problem + "; the save file name must be a single plain file name");
     return false;

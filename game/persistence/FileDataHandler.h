@@ -90,7 +90,8 @@ public:
     std::optional<std::filesystem::path> SaveFilePath(std::string_view profileId);
 
 private:
-    // Logs the refusal when the save file name cannot be used.
+    // False when the save file name cannot be used; the refusal is logged the first
+    // time only, since the name never changes and every save would repeat it.
     bool FileNameUsable();
     // Copies the save file to the first free "<save>.corrupt-<n>" and returns that
     // path; throws when no copy could be made.
@@ -102,6 +103,7 @@ private:
     std::string dataFileName_;
     SaveFileFormat format_;
     engine::Log& log_;
+    bool fileNameRefused_ = false;
 };
 
 }  // namespace game

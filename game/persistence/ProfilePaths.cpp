@@ -1,5 +1,7 @@
 #include "game/persistence/ProfilePaths.h"
 
+#include "game/persistence/GameFiles.h"
+
 namespace game {
 
 namespace {
@@ -10,6 +12,9 @@ std::optional<std::string> ComponentProblem(std::string_view name) {
         return std::string("it contains a path separator");
     }
     if (name.find('\0') != std::string_view::npos) return std::string("it contains a NUL character");
+    // A save or a profile folder by one of these names would take the place of the
+    // live settings database, the config or the log (or be taken by them).
+    if (GameFiles::IsOwnName(name)) return std::string("it is the name of one of the game's own files");
     return std::nullopt;
 }
 

@@ -10,8 +10,9 @@ namespace game {
 /// Where a profile's save file and backup lie, and which profile ids and file names may
 /// be used at all. A profile id becomes a folder name under the data directory and
 /// deleting a profile removes that folder, so an id must be one plain folder name: no
-/// path separator, not "." or "..", no NUL. The empty id stands for the data directory
-/// itself. The save file name must be one plain, non-empty file name for the same reason.
+/// path separator, not "." or "..", no NUL, not the name of one of the game's own files
+/// (GameFiles). The empty id stands for the data directory itself. The save file name
+/// must be one plain, non-empty file name of the same kind.
 class ProfilePaths {
 public:
     /// Appended to a save file's path to name its backup.

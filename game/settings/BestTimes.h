@@ -12,7 +12,8 @@ class Log;
 namespace game {
 
 /// The best time of each level, kept in "best_times.json" in the data directory
-/// (its own file: clearing the game's progress keeps the records).
+/// (its own file: a new game keeps the records; clearing all data from the main menu
+/// removes them, see GameFiles).
 ///
 /// A file that cannot be read or holds bad entries is reported in one error with
 /// its path and every reason, moved aside as "best_times.json.corrupt-<n>", and its

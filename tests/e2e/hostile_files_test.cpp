@@ -32,10 +32,9 @@ struct Folders {
     fs::path home;
 };
 
-/// A headless run of Level1 on the player's folder, `frames` long.
-std::vector<std::string> PlayArgs(const Folders& f, int frames = 30) {
-    return {"--headless", "--data-dir", f.player.data.string(), "--scene", "Level1", "--frames",
-            std::to_string(frames)};
+/// A headless run of `scene` on the player's folder, `frames` long.
+std::vector<std::string> PlayArgs(const Folders& f, int frames = 30, const std::string& scene = "Level1") {
+    return {"--headless", "--data-dir", f.player.data.string(), "--scene", scene, "--frames", std::to_string(frames)};
 }
 
 struct Case {
@@ -43,14 +42,30 @@ struct Case {
     /// Builds the case in the folders and sets the run's arguments.
     std::function<void(const Folders&, e2e::LaunchOptions&)> prepare;
     int exitCode;
-    /// The one line that names the problem, with its path or option and reason.
+    /// The one line that names the problem, with its path or option and reason;
+    /// unset when the run reports no problem at all.
     std::function<std::string(const Folders&)> line;
     /// The run stops at its command line: not one file of the player's changes.
     bool stopsBeforeStart = false;
     /// Every file write fails (a file-size limit): the game's own reports of its
     /// settings store and save failing may come too.
     bool everyWriteFails = false;
+    /// The player's progress is as it was before the run (false where the case's
+    /// point is to clear it; `after` checks what must hold instead).
+    bool keepsProgress = true;
+    std::function<void(const Folders&)> after = nullptr;
 };
+
+// Level1 from the given copy of its scene file, in an assets folder of the case's own
+// that the game reads before its installed data.
+void OverlayLevel1(const Folders& f, e2e::LaunchOptions& o, const std::function<void(nlohmann::json&)>& change) {
+    const fs::path source = testing_support::TestDataDir().parent_path() / "assets" / "scenes" / "Level1.json";
+    nlohmann::json scene = nlohmann::json::parse(e2e::ReadText(source));
+    change(scene);
+    fs::create_directories(f.work / "assets" / "scenes");
+    e2e::WriteFile(f.work / "assets" / "scenes" / "Level1.json", scene.dump());
+    o.args.insert(o.args.end(), {"--assets", (f.work / "assets").string()});
+}
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -115,6 +130,51 @@ std::vector<Case> Cases() {
         .exitCode = 1,
         .line = [full](const Folders&) { return "emberleap: the summary: cannot write standard output: " + full; },
     });
+    cases.push_back({
+        .name = "a save file named after the settings store",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                o.args = PlayArgs(f, 120);
+                // The empty profile is the data directory itself: such a save would
+                // replace the live settings database.
+                OverlayLevel1(f, o, [](nlohmann::json& scene) {
+                    nlohmann::json& saves = scene["objects"][0]["overrides"][".:DataPersistenceManager"];
+                    ASSERT_EQ(saves["fileName"], "data.game") << "Level1's first object is no longer its saves";
+                    saves["fileName"] = "settings.db";
+                    saves["testSelectedProfileId"] = "";
+                });
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return "Refused save file name \"settings.db\" in data directory " + f.player.data.string() +
+                       ": it is the name of one of the game's own files; the save file name must be a single plain "
+                       "file name";
+            },
+    });
+    cases.push_back({
+        .name = "clear all data",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                e2e::WriteFile(f.player.data / "best_times.json", R"({"format": 1, "levels": {"Level1": 61.5}})");
+                const fs::path script = e2e::WriteScript(f.work, "clear.txt",
+                                                         "30 tap button:Canvas/StartMenu/ClearData\n"
+                                                         "45 tap button:Canvas/ConfirmClear/Card/Yes\n");
+                o.args = PlayArgs(f, 120, "MainMenu");
+                o.args.insert(o.args.end(), {"--input", script.string()});
+            },
+        .exitCode = 0,
+        .keepsProgress = false,
+        .after =
+            [](const Folders& f) {
+                EXPECT_FALSE(fs::exists(f.player.data / "best_times.json")) << "the best times were kept";
+                engine::Log log(true);
+                auto store = engine::SettingsStore::Open(f.player.settings, log);
+                // Gone, or back at a new player's values.
+                EXPECT_EQ(store->GetInt(GlobalDbValue::global_coin, 300), 300);
+                EXPECT_EQ(store->GetInt(GlobalDbValue::global_currentlevelIndex, 0), 0);
+            },
+    });
     return cases;
 }
 
@@ -128,6 +188,11 @@ bool FullDiskReport(const std::string& line, const e2e::PlayerFolder& p) {
           "Error occured when trying to save data to file: " + p.save.string()})
         if (line.find(known) != std::string::npos) return true;
     return false;
+}
+
+// A log line carries its time and level in front of the message.
+bool EndsWith(const std::string& line, const std::string& message) {
+    return line.size() >= message.size() && line.compare(line.size() - message.size(), message.size(), message) == 0;
 }
 
 void ExpectProgressKept(const e2e::PlayerFolder& p) {
@@ -161,18 +226,24 @@ TEST(HostileFiles, EachCaseEndsWithItsStatusOneLineAndNothingLost) {
 
         EXPECT_EQ(run.signal, 0) << run.err;
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-        const std::string expected = c.line(f);
+        const std::string expected = c.line ? c.line(f) : std::string();
         const std::vector<std::string> problems = e2e::ProblemLines(run.err);
-        EXPECT_EQ(std::count(problems.begin(), problems.end(), expected), 1) << "expected once: " << expected
-                                                                              << "\n" << run.err;
+        if (c.line) {
+            EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [&](const std::string& line) {
+                          return EndsWith(line, expected);
+                      }),
+                      1)
+                << "expected once: " << expected << "\n" << run.err;
+        }
         for (const std::string& line : problems) {
-            if (line != expected && !(c.everyWriteFails && FullDiskReport(line, f.player))) {
+            if (!(c.line && EndsWith(line, expected)) && !(c.everyWriteFails && FullDiskReport(line, f.player))) {
                 ADD_FAILURE() << "unexpected: " << line;
             }
         }
 
         if (c.stopsBeforeStart) e2e::ExpectUnchanged(before, e2e::Take(f.player.data));
-        ExpectProgressKept(f.player);
+        if (c.keepsProgress) ExpectProgressKept(f.player);
+        if (c.after) c.after(f);
         EXPECT_TRUE(fs::is_empty(f.home)) << "the run wrote into the default data directory";
         for (const auto& entry : fs::recursive_directory_iterator(f.player.data)) {
             if (entry.is_regular_file()) {

@@ -2,6 +2,7 @@
 // index, and clearing all progress.
 
 #include "game/flow/MainMenuHome.h"
+#include "game/settings/BestTimes.h"
 #include "tests/game/flow/flow_test_support.h"
 
 namespace {
@@ -109,7 +110,13 @@ TEST_F(MainMenuHomeTest, ClearPrefsBringsBackTheDefaultsAndLeavesThePanels) {
     GlobalDbValue::SetGlobal_Coin(Store(), 12);
     GlobalDbValue::SetGlobal_Lives(Store(), 0);
     SetLevelIndex(2);
+    const fs::path dataDir = W().Svc().dataDir;
+    ASSERT_TRUE(game::BestTimes(dataDir, Logged()).Record("Level1", 42.5));
+    ASSERT_TRUE(fs::exists(dataDir / game::BestTimes::kFileName));
     r.home->ClearPrefs();
+    EXPECT_FALSE(fs::exists(dataDir / game::BestTimes::kFileName)) << "all data includes the best times";
+    EXPECT_FALSE(game::BestTimes(dataDir, Logged()).Best("Level1").has_value());
+    EXPECT_TRUE(fs::exists(dataDir / "settings.db")) << "the store is emptied, not removed";
     EXPECT_EQ(Clicks(), 1u);
     ExpectPanel(r, 'h');
     EXPECT_EQ(GlobalDbValue::Global_Coin(Store()), 300);

@@ -531,7 +531,22 @@ TEST_P(FileDataHandlerProfileIdTest, IdThatIsNotOnePlainFolderNameIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, FileDataHandlerProfileIdTest,
                          ::testing::Values("..", ".", "../victim", "a/b", "/abs", "victim/..", "../..", "a\\b",
-                                           "p/", std::string("p\0q", 3)));
+                                           "p/", std::string("p\0q", 3), "settings.db", "config.json"));
+
+TEST_F(FileDataHandlerTest, ASaveNamedAfterTheSettingsStoreLeavesTheLiveStoreAlone) {
+    // The empty profile is the data directory itself, where the store lives.
+    WriteBytes(dataDir / "settings.db", "the player's settings");
+    FileDataHandler handler(dataDir, "settings.db", false, log);
+    GameData data = Record(3);
+    EXPECT_FALSE(handler.Save(data, ""));
+    EXPECT_FALSE(handler.Load("", true).has_value());
+    handler.Delete("");
+    EXPECT_EQ(ReadBytes(dataDir / "settings.db"), "the player's settings");
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"data", "data/settings.db"}));
+    ExpectLog({{LogLevel::Error, "Refused save file name \"settings.db\" in data directory " + dataDir.string() +
+                                     ": it is the name of one of the game's own files; the save file name must be "
+                                     "a single plain file name"}});
+}
 
 TEST_F(FileDataHandlerTest, PlainFolderNamesAreAccepted) {
     auto handler = Handler();
@@ -544,8 +559,10 @@ TEST_F(FileDataHandlerTest, PlainFolderNamesAreAccepted) {
     EXPECT_TRUE(log.Captured().empty()) << Dump(log.Captured());
 }
 
-TEST_F(FileDataHandlerTest, SaveFileNameMustBeOnePlainFileName) {
-    for (const std::string name : {"", "..", "../escape.game", "sub/save.game"}) {
+TEST_F(FileDataHandlerTest, SaveFileNameMustBeOnePlainFileNameOfItsOwn) {
+    for (const std::string name : {"", "..", "../escape.game", "sub/save.game", "settings.db", "settings.db-wal",
+                                   "config.json", "config.json.tmp", "best_times.json", "emberleap.log",
+                                   "gamecontrollerdb.txt"}) {
         log.ClearCaptured();
         FileDataHandler handler(dataDir, name, false, log);
         GameData data;
@@ -553,12 +570,11 @@ TEST_F(FileDataHandlerTest, SaveFileNameMustBeOnePlainFileName) {
         EXPECT_FALSE(handler.Load("p", true).has_value()) << name;
         handler.Delete("p");
         EXPECT_TRUE(handler.LoadAllProfiles().empty());
+        // The name never changes: refused once, not at every save.
         const auto lines = log.Captured();
-        ASSERT_EQ(lines.size(), 4u) << Dump(lines);
-        for (const auto& line : lines) {
-            EXPECT_EQ(line.level, LogLevel::Error);
-            EXPECT_EQ(line.text.rfind("Refused save file name \"" + name + "\"", 0), 0u) << line.text;
-        }
+        ASSERT_EQ(lines.size(), 1u) << Dump(lines);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_EQ(lines[0].text.rfind("Refused save file name \"" + name + "\"", 0), 0u) << lines[0].text;
     }
     EXPECT_TRUE(Tree().empty());
 }

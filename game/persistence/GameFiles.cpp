@@ -1,0 +1,55 @@
+#include "game/persistence/GameFiles.h"
+
+#include <system_error>
+
+#include "engine/app/AtomicTextFile.h"
+#include "engine/app/EngineConfig.h"
+#include "engine/app/SdlPlatform.h"
+#include "engine/core/Log.h"
+#include "engine/store/DataDirectory.h"
+#include "game/settings/BestTimes.h"
+
+namespace game {
+
+const std::vector<std::string>& GameFiles::RecordNames() {
+    static const std::vector<std::string> names{BestTimes::kFileName};
+    return names;
+}
+
+const std::vector<std::string>& GameFiles::OwnNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{engine::DataDirectory::kSettingsFileName, engine::DataDirectory::kLogFileName,
+                                     engine::EngineConfig::kFileName, engine::SdlPlatform::kPadMappingFile};
+        all.insert(all.end(), RecordNames().begin(), RecordNames().end());
+        return all;
+    }();
+    return names;
+}
+
+bool GameFiles::IsOwnName(std::string_view name) {
+    for (const std::string& own : OwnNames()) {
+        if (name.substr(0, own.size()) != own) continue;
+        // The file itself, or one kept beside it: "-wal", "-shm", "-journal", ".tmp",
+        // ".corrupt-<n>", ".1".
+        if (name.size() == own.size() || name[own.size()] == '-' || name[own.size()] == '.') return true;
+    }
+    return false;
+}
+
+bool GameFiles::ClearRecords(const std::filesystem::path& dataDir, engine::Log& log) {
+    if (dataDir.empty()) return true;
+    bool cleared = true;
+    for (const std::string& name : RecordNames()) {
+        const std::filesystem::path file = dataDir / name;
+        for (const std::filesystem::path& path : {file, engine::AtomicTextFile::TemporaryFor(file)}) {
+            std::error_code error;
+            std::filesystem::remove(path, error);
+            if (!error) continue;
+            log.Error("Clear data: cannot remove " + engine::Log::Escape(path.string()) + " (" + error.message() + ")");
+            cleared = false;
+        }
+    }
+    return cleared;
+}
+
+}  // namespace game
