@@ -176,15 +176,32 @@ void Bindings::Observe(const Input& in) {
     for (int k = 1; k < static_cast<int>(Key::Count) && !keyboard; ++k) keyboard = in.Pressed(static_cast<Key>(k));
     bool pad = glm::length(in.PadStick()) > kStickInUse;
     for (int b = 0; b < static_cast<int>(PadButton::Count) && !pad; ++b) pad = in.PadPressed(static_cast<PadButton>(b));
-    bool pointer = false;
-    for (const PointerEvent& e : in.PointerEvents()) pointer = pointer || e.kind == PointerEvent::Kind::Down;
+    bool finger = false;
+    bool mouse = false;
+    for (const PointerEvent& e : in.PointerEvents()) {
+        if (e.kind != PointerEvent::Kind::Down) continue;
+        (e.FromMouse() ? mouse : finger) = true;
+    }
     // A touch brings the on-screen buttons back even in a frame that also had keys.
-    if (pointer)
-        lastDevice_ = InputDevice::Touch;
+    if (finger)
+        SetLastDevice(InputDevice::Touch);
     else if (pad)
-        lastDevice_ = InputDevice::Gamepad;
+        SetLastDevice(InputDevice::Gamepad);
     else if (keyboard)
-        lastDevice_ = InputDevice::Keyboard;
+        SetLastDevice(InputDevice::Keyboard);
+    else if (mouse)
+        SetLastDevice(InputDevice::Mouse);
+}
+
+void Bindings::SetLastDevice(InputDevice device) {
+    lastDevice_ = device;
+    if (device == InputDevice::Keyboard || device == InputDevice::Gamepad) keysDevice_ = device;
+    // Someone who put the screen down for the mouse has the keyboard at hand.
+    if (device == InputDevice::Touch) keysDevice_ = InputDevice::Keyboard;
+}
+
+InputDevice Bindings::PromptDevice() const {
+    return lastDevice_ == InputDevice::Touch ? InputDevice::Touch : keysDevice_;
 }
 
 std::string Bindings::Describe(Control c, InputDevice device) const {
@@ -200,6 +217,7 @@ std::string Bindings::Describe(Control c, InputDevice device) const {
             if (c == Control::Left || c == Control::Right) add("stick");
             break;
         case InputDevice::None:
+        case InputDevice::Mouse:
         case InputDevice::Keyboard:
             for (Key k : Keys(c)) add(KeyLabel(k));
             break;

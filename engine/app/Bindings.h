@@ -17,9 +17,10 @@ namespace engine {
 /// The player's controls that keys and gamepad buttons can be bound to.
 enum class Control : std::uint8_t { Left, Right, Jump, Dash, Attack, Pause, Count };
 
-/// Where the player's latest input came from (prompts follow it; the on-screen
-/// buttons hide while a keyboard or pad is in use).
-enum class InputDevice : std::uint8_t { None, Keyboard, Gamepad, Touch };
+/// Where the player's latest input came from: keys, a pad, a finger on the screen
+/// or a mouse click. Bindings decides what follows from it (prompts, the on-screen
+/// buttons, the focus frame), so every reader agrees.
+enum class InputDevice : std::uint8_t { None, Keyboard, Gamepad, Touch, Mouse };
 
 /// What a rebinding did: refused (with the reason) or applied (with a note when
 /// the input was taken from another control).
@@ -66,13 +67,24 @@ public:
     static std::string ButtonRefusal(Control c, PadButton button);
 
     /// Notes which device this frame's input came from (keys, pad buttons or a leaning
-    /// stick, pointer presses); a frame without input changes nothing.
+    /// stick, finger or mouse presses); a frame without input changes nothing. Of
+    /// several in one frame a finger counts first, then the pad, the keys, the mouse.
     void Observe(const Input& in);
     InputDevice LastDevice() const { return lastDevice_; }
-    void SetLastDevice(InputDevice device) { lastDevice_ = device; }
+    void SetLastDevice(InputDevice device);
+
+    /// The device whose inputs prompts and the controls screen name: Touch after a
+    /// finger, otherwise the keyboard or the pad, whichever was used last (a mouse
+    /// player plays with the keyboard; None and Mouse alone read as the keyboard).
+    InputDevice PromptDevice() const;
+    /// The on-screen game buttons show only while a finger was the latest input:
+    /// never at the start, never for a mouse.
+    bool WantsTouchControls() const { return lastDevice_ == InputDevice::Touch; }
+    /// Keyboard and pad players get a focus frame on menus; pointer players do not.
+    bool WantsFocus() const { return lastDevice_ == InputDevice::Keyboard || lastDevice_ == InputDevice::Gamepad; }
 
     /// The control's inputs on `device` for prompts ("J", "A / LB", "on-screen Jump");
-    /// None reads as the keyboard.
+    /// None and Mouse read as the keyboard.
     std::string Describe(Control c, InputDevice device) const;
     static std::string KeyLabel(Key key);
     static std::string ButtonLabel(PadButton button);
@@ -99,6 +111,8 @@ private:
     std::array<std::vector<Key>, kControls> keys_;
     std::array<std::vector<PadButton>, kControls> buttons_;
     InputDevice lastDevice_ = InputDevice::None;
+    /// The keyboard or the pad, whichever played last.
+    InputDevice keysDevice_ = InputDevice::Keyboard;
     std::uint64_t revision_ = 0;
 };
 

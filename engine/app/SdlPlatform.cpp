@@ -328,21 +328,25 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (Key k = MapKey(e.key.keysym.sym); k != Key::None && input.Held(k)) input.KeyUp(k);
             break;
-        // Window renderers deliver mouse positions already in view pixels.
+        // Window renderers deliver mouse positions already in view pixels. A touch the
+        // system also reports as a mouse is taken once, as the finger it is.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 input.Pointer({PointerEvent::Kind::Down, 0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 input.Pointer({PointerEvent::Kind::Up, 0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
             break;
         case SDL_MOUSEMOTION:
-            input.Pointer({PointerEvent::Kind::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.Pointer({PointerEvent::Kind::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            // A click the system also reports as a touch is not a finger.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             const PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                             : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                      : PointerEvent::Kind::Move;

@@ -29,9 +29,12 @@ enum class PadButton : std::uint8_t {
 /// platform maps the letterboxed window onto it), as the UI receives it.
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
+    /// The mouse's id; every other id is a finger (scripted presses count as fingers).
+    static constexpr std::int64_t kMouse = 0;
     Kind kind;
-    std::int64_t id;  // 0 = mouse; fingers have their own ids
+    std::int64_t id;
     glm::vec2 position;
+    bool FromMouse() const { return id == kMouse; }
 };
 
 /// Keyboard, gamepad and pointer state for one frame. The platform writes it at

@@ -5,6 +5,7 @@ namespace engine {
 void Selectable::DescribeCommon(TypeBuilder& t) {
     t.Field("interactable", &Selectable::interactable)
         .Field("navigable", &Selectable::navigable)
+        .Field("touchOnly", &Selectable::touchOnly)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("normalColor", &Selectable::normalColor)
         .Field("highlightedColor", &Selectable::highlightedColor)

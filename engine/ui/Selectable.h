@@ -27,6 +27,9 @@ public:
     bool interactable = true;
     /// Reachable by keyboard and gamepad focus (on-screen game controls turn it off).
     bool navigable = true;
+    /// Only fingers press it; a mouse click there presses nothing (on-screen game
+    /// controls, which are hidden for mouse players).
+    bool touchOnly = false;
     Ref<UiGraphic> targetGraphic;
     Color normalColor = Color::White();
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};

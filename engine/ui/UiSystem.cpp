@@ -209,7 +209,7 @@ Selectable* UiSystem::HitTest(glm::vec2 viewPoint) {
 void UiSystem::HandlePointerEvents(const Input& input) {
     Layout();
     for (const PointerEvent& e : input.PointerEvents()) {
-        if (e.id == 0) {
+        if (e.FromMouse()) {
             mouse_ = e.position;
             mouseKnown_ = true;
         }
@@ -220,7 +220,7 @@ void UiSystem::HandlePointerEvents(const Input& input) {
                 // A pointer that never reported going up is let go first.
                 if (presses_.count(e.id)) Release(e.id, e.position, false);
                 Selectable* s = HitTest(e.position);
-                if (!s || !s->Usable()) break;
+                if (!s || !s->Usable() || (s->touchOnly && e.FromMouse())) break;
                 presses_[e.id] = Press{Ref<Selectable>(s), e.position};
                 s->AddHold(1);
                 s->PointerDown(e.id, e.position);

@@ -46,7 +46,7 @@ void BindingPrompt::Update() {
     static const engine::Bindings defaults;
     const engine::EngineConfig* config = Svc().config;
     const engine::Bindings& bindings = config ? config->GetBindings() : defaults;
-    const engine::InputDevice device = bindings.LastDevice();
+    const engine::InputDevice device = bindings.PromptDevice();
     if (label) label->SetText(Expand(FormatFor(device), bindings, device));
 }
 

@@ -11,10 +11,11 @@ void ControlsScreen::Describe(engine::TypeBuilder& t) {
 
 std::string ControlsScreen::DeviceName() const {
     const engine::EngineConfig* config = Svc().config;
-    switch (config ? config->GetBindings().LastDevice() : engine::InputDevice::None) {
+    switch (config ? config->GetBindings().PromptDevice() : engine::InputDevice::Keyboard) {
         case engine::InputDevice::Gamepad: return "Gamepad";
         case engine::InputDevice::Touch: return "Touch";
         case engine::InputDevice::Keyboard:
+        case engine::InputDevice::Mouse:
         case engine::InputDevice::None: break;
     }
     return "Keyboard";

@@ -48,8 +48,7 @@ void ModalPanel::OnEnabled() {
     Shown();
     // A mouse or touch player gets no focus frame; keys and pads start on the first control.
     const engine::EngineConfig* config = Svc().config;
-    const engine::InputDevice device = config ? config->GetBindings().LastDevice() : engine::InputDevice::None;
-    const bool keys = device == engine::InputDevice::Keyboard || device == engine::InputDevice::Gamepad;
+    const bool keys = config && config->GetBindings().WantsFocus();
     if (engine::UiSystem* ui = Svc().ui; ui && keys && firstSelected) ui->SetFocus(firstSelected.Get());
 }
 

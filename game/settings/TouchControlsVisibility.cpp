@@ -10,13 +10,16 @@ void TouchControlsVisibility::Describe(engine::TypeBuilder& t) {
     t.Field("hiddenAlpha", &TouchControlsVisibility::hiddenAlpha);
 }
 
-void TouchControlsVisibility::OnFrame() {
+// Already faded in the frame the controls appear, so a level never opens with them.
+void TouchControlsVisibility::OnEnabled() { Follow(); }
+
+void TouchControlsVisibility::OnFrame() { Follow(); }
+
+void TouchControlsVisibility::Follow() {
     const engine::EngineConfig* config = Svc().config;
-    if (!config) return;
-    const engine::InputDevice device = config->GetBindings().LastDevice();
-    const bool keys = device == engine::InputDevice::Keyboard || device == engine::InputDevice::Gamepad;
-    if (keys && !hidden_) Hide();
-    if (!keys && hidden_) Show();
+    const bool wanted = config && config->GetBindings().WantsTouchControls();
+    if (!wanted && !hidden_) Hide();
+    if (wanted && hidden_) Show();
 }
 
 // The pictures get their own opacity back when the controls go away with the panel.

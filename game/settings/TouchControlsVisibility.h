@@ -9,10 +9,11 @@
 
 namespace game {
 
-/// On the on-screen controls (prefab "TouchControls"): fades every picture below its
-/// object out while the player uses a keyboard or gamepad, and back in at the next
-/// touch or click. Faded buttons still take touches, so the first touch both shows
-/// them and presses the one under the finger.
+/// On the on-screen controls (prefab "TouchControls"): the pictures below its object
+/// show only while a finger on the screen was the player's latest input; from the
+/// start, and while a keyboard, pad or mouse is in use, they are faded out so they
+/// never cover the hero on the desktop. Faded buttons still take touches (not
+/// clicks), so the first touch both shows them and presses the one under the finger.
 class TouchControlsVisibility : public engine::Behaviour {
 public:
     /// Opacity of the faded controls, 0..1.
@@ -22,10 +23,13 @@ public:
 
     bool Hidden() const { return hidden_; }
 
+    void OnEnabled() override;
     void OnFrame() override;
     void OnDisabled() override;
 
 private:
+    /// Shows or fades the pictures as the latest input asks.
+    void Follow();
     struct Faded {
         engine::Ref<engine::UiGraphic> graphic;
         float alpha;

@@ -163,6 +163,47 @@ TEST(Bindings, TheLastDeviceFollowsTheLatestInput) {
                   i.Pointer({PointerEvent::Kind::Down, 3, {10.0f, 10.0f}});
               }),
               InputDevice::Touch);
+    EXPECT_EQ(frame([](Input& i) { i.Pointer({PointerEvent::Kind::Down, PointerEvent::kMouse, {10.0f, 10.0f}}); }),
+              InputDevice::Mouse);
+    EXPECT_EQ(frame([](Input& i) {
+                  i.KeyDown(Key::N);
+                  i.Pointer({PointerEvent::Kind::Down, PointerEvent::kMouse, {10.0f, 10.0f}});
+              }),
+              InputDevice::Keyboard)
+        << "keys count before the mouse";
+}
+
+TEST(Bindings, PromptsTheOnScreenButtonsAndTheFocusFollowTheDeviceEachWay) {
+    // What each reader makes of a history of inputs: prompts name the keyboard or pad
+    // after a click (never Touch), the on-screen buttons want a finger, the focus
+    // frame wants keys or a pad.
+    struct Case {
+        std::vector<InputDevice> history;
+        InputDevice prompt;
+        bool touchControls;
+        bool focus;
+    };
+    using D = InputDevice;
+    const Case cases[] = {
+        {{}, D::Keyboard, false, false},
+        {{D::Mouse}, D::Keyboard, false, false},
+        {{D::Touch}, D::Touch, true, false},
+        {{D::Touch, D::Mouse}, D::Keyboard, false, false},
+        {{D::Gamepad, D::Mouse}, D::Gamepad, false, false},
+        {{D::Gamepad, D::Touch, D::Mouse}, D::Keyboard, false, false},
+        {{D::Mouse, D::Keyboard}, D::Keyboard, false, true},
+        {{D::Touch, D::Gamepad}, D::Gamepad, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.history.size()) + " inputs, last " +
+                     testing::PrintToString(static_cast<int>(c.history.empty() ? D::None : c.history.back())));
+        Bindings b;
+        for (D d : c.history) b.SetLastDevice(d);
+        EXPECT_EQ(b.PromptDevice(), c.prompt);
+        EXPECT_EQ(b.WantsTouchControls(), c.touchControls);
+        EXPECT_EQ(b.WantsFocus(), c.focus);
+    }
+    EXPECT_EQ(Bindings().Describe(Control::Jump, InputDevice::Mouse), "J") << "a mouse player reads the keys";
 }
 
 TEST(Bindings, TheFileFormRoundTrips) {

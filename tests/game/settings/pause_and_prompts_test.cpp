@@ -137,17 +137,26 @@ protected:
     engine::GameObject* root = nullptr;
 };
 
-TEST_F(TouchControlsFadeTest, KeysOrAPadFadeTheButtonsAndATouchBringsThemBack) {
+TEST_F(TouchControlsFadeTest, OnlyATouchShowsTheButtonsAndKeysAPadOrAClickFadeThem) {
     ASSERT_NE(root, nullptr);
     ASSERT_NE(root->Get<game::TouchControlsVisibility>(), nullptr);
-    EXPECT_EQ(Alpha("Jump"), 1.0f) << "shown until a key or pad is used";
+    EXPECT_EQ(Alpha("Jump"), 0.0f) << "hidden until a finger touches the screen";
+    auto press = [&](std::int64_t pointer) {
+        s.Frame([pointer](engine::Input& in) { in.Pointer({engine::PointerEvent::Kind::Down, pointer, {640.0f, 100.0f}}); });
+        s.Frame([pointer](engine::Input& in) { in.Pointer({engine::PointerEvent::Kind::Up, pointer, {640.0f, 100.0f}}); });
+    };
+    press(engine::PointerEvent::kMouse);
+    EXPECT_EQ(Alpha("Jump"), 0.0f) << "a mouse click is no touch";
+    press(5);
+    EXPECT_EQ(Alpha("Jump"), 1.0f);
+    EXPECT_EQ(Alpha("Left"), 1.0f);
     s.Tap(Key::Right);
     EXPECT_EQ(Alpha("Jump"), 0.0f);
-    EXPECT_EQ(Alpha("Left"), 0.0f);
-    s.Frame([](engine::Input& in) { in.Pointer({engine::PointerEvent::Kind::Down, 5, {640.0f, 100.0f}}); });
-    s.Frame([](engine::Input& in) { in.Pointer({engine::PointerEvent::Kind::Up, 5, {640.0f, 100.0f}}); });
-    EXPECT_EQ(Alpha("Jump"), 1.0f);
+    press(5);
     s.TapPad(PadButton::A);
+    EXPECT_EQ(Alpha("Attack"), 0.0f);
+    press(5);
+    press(engine::PointerEvent::kMouse);
     EXPECT_EQ(Alpha("Attack"), 0.0f);
 }
 
