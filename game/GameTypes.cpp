@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/AdsKeeper.h"
+#include "game/ads/AdvertCountdown.h"
 #include "game/ads/RewardedAdsButton.h"
 #include "game/ads/RewardedAdsButtonCoins.h"
 #include "game/ads/RewardedAdsLevelEnd.h"
@@ -159,6 +160,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<RewardedAdsLevelEnd>("RewardedAdsLevelEnd");
     registry.Register<AdsInitializer>("AdsInitializer");
     registry.Register<AdsKeeper>("AdsKeeper");
+    registry.Register<AdvertCountdown>("AdvertCountdown");
     // flow
     registry.Register<MenuManager>("MenuManager");
     registry.Register<LoadingSceneManager>("LoadingSceneManager");

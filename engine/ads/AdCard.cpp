@@ -19,7 +19,12 @@ namespace {
 
 // The showcases take turns, so a player who watches several adverts sees the
 // game's art and learns something each time.
-constexpr AdCard::Showcase kShowcases[] = {
+struct Showcase {
+    const char* art;
+    const char* headline;
+    const char* tip;
+};
+constexpr Showcase kShowcases[] = {
     {"title/logo", "Emberleap", "Slide down a wall, then jump to leap off it and climb higher."},
     {"cutscene/story_journey", "The journey goes on", "Checkpoints remember you: a lost life starts you at the last one."},
     {"hero_frost/idle_0", "Frost waits in the shop", "Coins buy new looks and extra lives in the main menu's shop."},
@@ -63,11 +68,11 @@ UiText& Label(GameObject& o, std::string text, int size, const Color& color, Hor
 
 // Art is optional: a build without generated assets shows plain colour blocks
 // rather than logging a missing file on every advert.
-SpriteRef Art(AssetLibrary* assets, const char* name) {
+SpriteRef Art(AssetLibrary* assets, std::string_view name) {
     SpriteRef ref;
-    ref.name = name;
+    ref.name = std::string(name);
     if (!assets) return ref;
-    std::string_view full(name);
+    const std::string_view full = name;
     const std::string atlas(full.substr(0, full.find('/')));
     if (!assets->Find("atlases/" + atlas + ".json")) return ref;
     ref.sprite = assets->GetSprite(full);
@@ -81,18 +86,29 @@ int WholeSecondsLeft(double total, double elapsed) {
 
 }  // namespace
 
-const AdCard::Showcase& AdCard::ShowcaseFor(unsigned index) { return kShowcases[index % std::size(kShowcases)]; }
+AdCardContent AdCard::ShowcaseFor(unsigned index) {
+    const Showcase& showcase = kShowcases[index % std::size(kShowcases)];
+    AdCardContent content;
+    content.art = showcase.art;
+    content.headline = showcase.headline;
+    content.tip = showcase.tip;
+    return content;
+}
 
-AdCard::AdCard(Scene& scene, AssetLibrary* assets, const Showcase& showcase, bool testMode, double durationSeconds,
-               double skipAfterSeconds, std::function<void()> onSkip, std::function<void()> onClick)
-    : duration_(durationSeconds), skipAfter_(skipAfterSeconds) {
-    Build(scene, assets, showcase, testMode, std::move(onSkip), std::move(onClick));
+AdCard::AdCard(Scene& scene, AssetLibrary* assets, const AdCardContent& content, bool testMode,
+               double durationSeconds, double skipAfterSeconds, std::function<void()> onSkip,
+               std::function<void()> onClick)
+    : countdownFormat_(content.countdown),
+      duration_(durationSeconds),
+      skipAfter_(skipAfterSeconds),
+      skippable_(content.skippable) {
+    Build(scene, assets, content, testMode, std::move(onSkip), std::move(onClick));
     SetElapsed(0.0);
 }
 
 AdCard::~AdCard() { Close(); }
 
-void AdCard::Build(Scene& scene, AssetLibrary* assets, const Showcase& showcase, bool testMode,
+void AdCard::Build(Scene& scene, AssetLibrary* assets, const AdCardContent& content, bool testMode,
                    std::function<void()> onSkip, std::function<void()> onClick) {
     GameObject& root = scene.CreateConstructing(kRootName);
     root_.Reset(&root);
@@ -108,24 +124,35 @@ void AdCard::Build(Scene& scene, AssetLibrary* assets, const Showcase& showcase,
     fill.sizeDelta = {0.0f, 0.0f};
     backdrop.AddBehaviour<UiImage>().color = kBackdrop;
 
-    GameObject& frame = Element(scene, root, "Frame", {.position = {0.0f, 70.0f}, .size = {420.0f, 420.0f}});
+    // The picture sits above the texts, its frame a band wider on every side; the
+    // texts follow its lower edge, so a wide picture and a square one both fit.
+    const glm::vec2 artSize = glm::max(content.artSize, glm::vec2(1.0f));
+    const float artY = 250.0f - artSize.y * 0.5f;
+    const float below = artY - artSize.y * 0.5f - 20.0f;
+    const bool detail = !content.detail.empty();
+    GameObject& frame = Element(scene, root, "Frame", {.position = {0.0f, artY}, .size = artSize + 40.0f});
     frame.AddBehaviour<UiImage>().color = kFrame;
-    GameObject& art = Element(scene, root, "Art", {.position = {0.0f, 70.0f}, .size = {380.0f, 380.0f}});
+    GameObject& art = Element(scene, root, "Art", {.position = {0.0f, artY}, .size = artSize});
     UiImage& picture = art.AddBehaviour<UiImage>();
-    picture.sprite = Art(assets, showcase.art);
+    picture.sprite = Art(assets, content.art);
     picture.sliced = false;
     picture.preserveAspect = true;
     AdCardButton& artButton = art.AddBehaviour<AdCardButton>();
     artButton.navigable = false;
     artButton.onClick = std::move(onClick);
 
-    Label(Element(scene, root, "Headline", {.position = {0.0f, -185.0f}, .size = {1100.0f, 60.0f}}),
-          showcase.headline, 44, kGold, HorizontalAlign::Center);
-    Label(Element(scene, root, "Tip", {.position = {0.0f, -255.0f}, .size = {1100.0f, 80.0f}}), showcase.tip, 28,
-          kPale, HorizontalAlign::Center);
+    Label(Element(scene, root, "Headline", {.position = {0.0f, below - 35.0f}, .size = {1100.0f, 60.0f}}),
+          content.headline, 44, kGold, HorizontalAlign::Center);
+    if (detail)
+        Label(Element(scene, root, "Detail", {.position = {0.0f, below - 85.0f}, .size = {1100.0f, 40.0f}}),
+              content.detail, 30, kPale, HorizontalAlign::Center);
+    Label(Element(scene, root, "Tip",
+                  {.position = {0.0f, below - (detail ? 140.0f : 105.0f)}, .size = {1000.0f, 80.0f}}),
+          content.tip, 28, kPale, HorizontalAlign::Center);
+    const std::string badge = !content.badge.empty() ? content.badge : testMode ? "Advert (test)" : "Advert";
     Label(Element(scene, root, "Badge",
                   {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .position = {40.0f, -30.0f}, .size = {400.0f, 50.0f}}),
-          testMode ? "Advert (test)" : "Advert", 28, kPale, HorizontalAlign::Left);
+          badge, 28, kPale, HorizontalAlign::Left);
     GameObject& countdown = Element(
         scene, root, "Countdown",
         {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-40.0f, -30.0f}, .size = {400.0f, 50.0f}});
@@ -159,8 +186,13 @@ void AdCard::Build(Scene& scene, AssetLibrary* assets, const Showcase& showcase,
 
 void AdCard::SetElapsed(double elapsedSeconds) {
     if (closed_) return;
-    if (UiText* label = countdown_.Get())
-        label->SetText("Reward in " + std::to_string(WholeSecondsLeft(duration_, elapsedSeconds)));
+    if (UiText* label = countdown_.Get()) {
+        std::string text = countdownFormat_;
+        const std::string seconds = std::to_string(WholeSecondsLeft(duration_, elapsedSeconds));
+        if (const std::size_t at = text.find("{seconds}"); at != std::string::npos) text.replace(at, 9, seconds);
+        label->SetText(text);
+    }
+    if (!skippable_) return;
     if (!skipShown_ && elapsedSeconds + 1e-6 >= skipAfter_) {
         skipShown_ = true;
         if (GameObject* hint = skipHint_.Get()) hint->SetActive(false);

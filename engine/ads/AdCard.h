@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ads/AdCardContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -22,19 +23,15 @@ public:
     /// Name of the card's root object (its Skip button is "AdvertCard/Skip").
     static constexpr const char* kRootName = "AdvertCard";
 
-    /// What the card shows: a picture ("atlas/sprite"), a headline and a tip.
-    struct Showcase {
-        const char* art;
-        const char* headline;
-        const char* tip;
-    };
-    /// The card's showcases, one per show in turn (index wraps).
-    static const Showcase& ShowcaseFor(unsigned index);
+    /// The service's own showcases (the game's art and a tip), one per show in turn
+    /// (index wraps).
+    static AdCardContent ShowcaseFor(unsigned index);
 
     /// Builds and opens the card. `durationSeconds` and `skipAfterSeconds` are real
-    /// seconds for its labels; `onSkip` runs when the viewer presses Skip, `onClick`
-    /// when the picture is clicked. `assets` may be null (no art: colour blocks).
-    AdCard(Scene& scene, AssetLibrary* assets, const Showcase& showcase, bool testMode, double durationSeconds,
+    /// seconds for its labels; `onSkip` runs when the viewer presses Skip (only a
+    /// skippable card has one), `onClick` when the picture is clicked. `assets` may be
+    /// null (no art: colour blocks).
+    AdCard(Scene& scene, AssetLibrary* assets, const AdCardContent& content, bool testMode, double durationSeconds,
            double skipAfterSeconds, std::function<void()> onSkip, std::function<void()> onClick);
     /// Closes the card if it is still open.
     ~AdCard();
@@ -51,7 +48,7 @@ public:
     void Close();
 
 private:
-    void Build(Scene& scene, AssetLibrary* assets, const Showcase& showcase, bool testMode,
+    void Build(Scene& scene, AssetLibrary* assets, const AdCardContent& content, bool testMode,
                std::function<void()> onSkip, std::function<void()> onClick);
 
     Ref<GameObject> root_;
@@ -59,8 +56,10 @@ private:
     Ref<GameObject> skipHint_;
     Ref<UiText> countdown_;
     Ref<UiText> skipHintText_;
+    std::string countdownFormat_;
     double duration_;
     double skipAfter_;
+    bool skippable_ = true;
     bool skipShown_ = false;
     bool closed_ = false;
 };

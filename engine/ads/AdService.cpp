@@ -10,7 +10,15 @@
 
 namespace engine {
 
-AdService::AdService(Services& services, Scene& scene) : services_(services), scene_(scene) {}
+AdService::AdService(Services& services, Scene& scene)
+    : services_(services), scene_(scene), caps_(services.dataDir, services.log) {}
+
+std::string AdService::Configure(const nlohmann::json& adverts) {
+    if (!adverts.is_object()) return "adverts: expected an object";
+    if (!adverts.contains("cooldownSeconds")) return "";
+    const std::string problems = caps_.Configure(adverts["cooldownSeconds"]);
+    return problems.empty() ? "" : "adverts.cooldownSeconds: " + problems;
+}
 
 AdService::~AdService() = default;
 
@@ -62,6 +70,13 @@ void AdService::Load(const std::string& adUnitId, AdLoadListener* listener, std:
 }
 
 void AdService::AnswerLoad(const std::string& adUnitId, const Listener<AdLoadListener>& listener) {
+    if (initialized_ && caps_.SecondsUntilReady(adUnitId) > 0.0) {
+        // Answered when the unit is ready again; the same listener's repeats wait as one.
+        for (const WaitingLoad& w : waitingLoads_)
+            if (w.unit == adUnitId && w.listener.target == listener.target) return;
+        waitingLoads_.push_back({adUnitId, listener});
+        return;
+    }
     std::optional<Failure<AdLoadError>> failure;
     if (!initialized_) failure = Failure<AdLoadError>{AdLoadError::Initialization, "The advert service is not initialised"};
     else if (adUnitId.empty()) failure = Failure<AdLoadError>{AdLoadError::InvalidArgument, "The advert unit id is empty"};
@@ -73,13 +88,18 @@ void AdService::AnswerLoad(const std::string& adUnitId, const Listener<AdLoadLis
     else target->OnAdLoaded(adUnitId);
 }
 
-void AdService::Show(const std::string& adUnitId, AdShowListener* listener, std::shared_ptr<Liveness> life) {
+void AdService::Show(const std::string& adUnitId, AdShowListener* listener, std::shared_ptr<Liveness> life,
+                     std::optional<AdCardContent> content) {
     ++showRequests_;
     Listener<AdShowListener> who{listener, std::move(life)};
     std::optional<Failure<AdShowError>> failure;
+    const double wait = caps_.SecondsUntilReady(adUnitId);
     if (!initialized_) failure = Failure<AdShowError>{AdShowError::NotInitialized, "The advert service is not initialised"};
     else if (adUnitId.empty()) failure = Failure<AdShowError>{AdShowError::InvalidArgument, "The advert unit id is empty"};
     else if (IsShowing()) failure = Failure<AdShowError>{AdShowError::AlreadyShowing, "Another advert is showing"};
+    else if (wait > 0.0)
+        failure = Failure<AdShowError>{AdShowError::NotReady, "Advert unit " + adUnitId + " is ready again in " +
+                                                                  AdFrequencyCap::WaitText(wait)};
     else if (!IsLoaded(adUnitId)) failure = Failure<AdShowError>{AdShowError::NotReady, "Advert unit " + adUnitId + " is not loaded"};
     else if (showFailure_) failure = showFailure_;
     if (failure) {
@@ -95,8 +115,8 @@ void AdService::Show(const std::string& adUnitId, AdShowListener* listener, std:
     // Opened before this frame's update: that update does not count this frame's time.
     fresh_ = services_.time && lastUpdateFrame_ != services_.time->FrameCount();
     card_ = std::make_unique<AdCard>(
-        scene_, services_.assets, AdCard::ShowcaseFor(showsOpened_++), testMode_, kAdvertSeconds, kSkipAfterSeconds,
-        [this] { Skip(); }, [this] { Click(); });
+        scene_, services_.assets, content ? *content : AdCard::ShowcaseFor(showsOpened_++), testMode_, kAdvertSeconds,
+        kSkipAfterSeconds, [this] { Skip(); }, [this] { Click(); });
     Queue([adUnitId, who] {
         if (AdShowListener* target = who.Get()) target->OnShowStarted(adUnitId);
     });
@@ -124,6 +144,11 @@ void AdService::Finish(AdShowCompletionState state) {
     if (!card_) return;
     card_->Close();
     card_.reset();
+    if (state == AdShowCompletionState::Completed) {
+        caps_.Watched(showingUnit_);
+        // A load answered while the card showed does not outlast the cap.
+        if (caps_.SecondsUntilReady(showingUnit_) > 0.0) loaded_.erase(showingUnit_);
+    }
     Queue([unit = showingUnit_, who = showListener_, state] {
         if (AdShowListener* target = who.Get()) target->OnShowCompleted(unit, state);
     });
@@ -159,11 +184,23 @@ void AdService::Update(double realDelta) {
             if (showSeconds_ + 1e-6 >= kAdvertSeconds) Finish(AdShowCompletionState::Completed);
         }
     }
+    ReleaseWaitingLoads();
     // Only what was asked before this point is answered now; requests made by the
     // callbacks wait for the next frame.
     std::deque<std::function<void()>> due;
     due.swap(answers_);
     for (auto& answer : due) answer();
+}
+
+void AdService::ReleaseWaitingLoads() {
+    for (auto it = waitingLoads_.begin(); it != waitingLoads_.end();) {
+        if (caps_.SecondsUntilReady(it->unit) > 0.0) {
+            ++it;
+            continue;
+        }
+        Queue([this, unit = it->unit, who = it->listener] { AnswerLoad(unit, who); });
+        it = waitingLoads_.erase(it);
+    }
 }
 
 void AdService::FailInitialization(AdInitializationError error, std::string message) {

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/ads/AdCardContent.h"
 #include "engine/ads/AdErrors.h"
+#include "engine/ads/AdFrequencyCap.h"
 #include "engine/ads/AdListeners.h"
 #include "engine/core/Ref.h"
 
@@ -46,6 +50,13 @@ struct Services;
 ///    it consumes the loaded unit (load again before the next show). The card opens
 ///    at once; "started" comes at the next Update, then "completed" (or "skipped").
 ///    Clicking the card's picture reports "clicked".
+///  - Frequency caps (AdFrequencyCap, set from project data by Configure): a capped
+///    unit watched to the end is not ready again for its cooldown of real time, kept
+///    across runs. Meanwhile a show of it fails with NotReady, and a load of it is
+///    answered only once the cooldown is over (a listener's repeated loads of the
+///    unit wait as one). A unit without a cap is always ready.
+///  - A show may bring the card's content (AdCardContent: the game's own card, such
+///    as the next level's title); without it the card shows the service's showcases.
 /// Main thread only.
 class AdService {
 public:
@@ -74,7 +85,9 @@ public:
     void Initialize(const std::string& gameId, bool testMode, AdInitializationListener* listener,
                     std::shared_ptr<Liveness> life);
     void Load(const std::string& adUnitId, AdLoadListener* listener, std::shared_ptr<Liveness> life);
-    void Show(const std::string& adUnitId, AdShowListener* listener, std::shared_ptr<Liveness> life);
+    /// `content`: what the card shows; empty = the service's own showcases in turn.
+    void Show(const std::string& adUnitId, AdShowListener* listener, std::shared_ptr<Liveness> life,
+              std::optional<AdCardContent> content = std::nullopt);
 
     /// The same for behaviours (or any Tracked listener): their own token is used.
     template <class T>
@@ -89,12 +102,20 @@ public:
     }
     template <class T>
         requires std::derived_from<T, AdShowListener> && std::derived_from<T, Tracked>
-    void Show(const std::string& adUnitId, T& listener) {
-        Show(adUnitId, &listener, listener.LifeToken());
+    void Show(const std::string& adUnitId, T& listener, std::optional<AdCardContent> content = std::nullopt) {
+        Show(adUnitId, &listener, listener.LifeToken(), std::move(content));
     }
 
     /// A unit whose load has been answered and that has not been shown since.
     bool IsLoaded(const std::string& adUnitId) const { return loaded_.count(adUnitId) > 0; }
+
+    // ---- frequency caps ----
+    /// Takes the "adverts" settings of project data: {"cooldownSeconds": {unit: s}}.
+    /// The reasons for what it could not take ("" when none).
+    std::string Configure(const nlohmann::json& adverts);
+    /// Real seconds until `adUnitId` may be shown again; 0 when it is ready.
+    double SecondsUntilReady(const std::string& adUnitId) const { return caps_.SecondsUntilReady(adUnitId); }
+    AdFrequencyCap& FrequencyCap() { return caps_; }
 
     // ---- the card ----
     /// True from a successful Show until the card closes.
@@ -149,6 +170,8 @@ private:
     void Queue(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
     void AnswerInitialize();
     void AnswerLoad(const std::string& adUnitId, const Listener<AdLoadListener>& listener);
+    /// Loads that waited out their unit's cooldown are answered now.
+    void ReleaseWaitingLoads();
     void Finish(AdShowCompletionState state);
     std::string FailureMessage(const std::string& reason) const;
 
@@ -161,6 +184,12 @@ private:
     std::string gameId_;
     std::vector<Listener<AdInitializationListener>> initListeners_;
     std::set<std::string> loaded_;
+    AdFrequencyCap caps_;
+    struct WaitingLoad {
+        std::string unit;
+        Listener<AdLoadListener> listener;
+    };
+    std::vector<WaitingLoad> waitingLoads_;
     std::deque<std::function<void()>> answers_;
     std::optional<Failure<AdInitializationError>> initFailure_;
     /// Why the last initialisation failed (reported to later askers until one succeeds).

@@ -109,4 +109,41 @@ std::optional<fs::path> AtomicTextFile::MoveAside(const fs::path& file, std::str
     return std::nullopt;
 }
 
+std::optional<nlohmann::json> AtomicTextFile::ReadSection(const fs::path& path, std::size_t maxBytes,
+                                                          const std::string& section,
+                                                          std::vector<std::string>& problems) {
+    std::string error;
+    bool missing = false;
+    std::optional<std::string> text = Read(path, maxBytes, error, &missing);
+    if (!text && missing) return nlohmann::json::object();
+    if (!text) {
+        problems.push_back(error);
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        problems.push_back("invalid JSON");
+        return std::nullopt;
+    }
+    if (!j.is_object() || !j.contains(section) || !j[section].is_object()) {
+        problems.push_back("expected an object with \"" + section + "\"");
+        return std::nullopt;
+    }
+    return std::move(j[section]);
+}
+
+std::string AtomicTextFile::SetAside(const fs::path& file, const std::vector<std::string>& problems,
+                                     const std::string& dropped, bool& keepFile) {
+    std::string message = file.string() + ": ";
+    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+    std::string asideError;
+    if (std::optional<fs::path> aside = MoveAside(file, asideError)) {
+        message += "; " + dropped + " (the file is kept as " + aside->string() + ")";
+    } else {
+        message += "; not saving over the file (" + asideError + ")";
+        keepFile = true;
+    }
+    return message;
+}
+
 }  // namespace engine

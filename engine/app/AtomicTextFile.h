@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -36,6 +39,20 @@ public:
     /// write cannot destroy what the player had. The new name, or nothing (with
     /// `error`) when the rename failed.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+
+    /// Reads `path` as a JSON object with an object under `section` and returns that
+    /// section. A missing file is an empty section and no problem; a file that cannot
+    /// be read, is not JSON or lacks the section adds its reason to `problems` and
+    /// gives nothing.
+    static std::optional<nlohmann::json> ReadSection(const std::filesystem::path& path, std::size_t maxBytes,
+                                                     const std::string& section, std::vector<std::string>& problems);
+
+    /// For a file read with `problems`: moves it aside (MoveAside) and returns the one
+    /// error line that reports it, "<file>: <problem>; <problem>; <dropped> (the file
+    /// is kept as <aside>)". When it cannot be moved the line says so and `keepFile`
+    /// is set: the caller must not write over the file.
+    static std::string SetAside(const std::filesystem::path& file, const std::vector<std::string>& problems,
+                                const std::string& dropped, bool& keepFile);
 };
 
 }  // namespace engine

@@ -56,10 +56,14 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.ui = ui_.get();
     physics_ = std::make_unique<PhysicsWorld>(services_);
     services_.physics = physics_.get();
-    LoadProjectSettings();
+    std::filesystem::path projectFile;
+    const nlohmann::json project = LoadProjectSettings(projectFile);
     scene_ = std::make_unique<Scene>(services_);
     ads_ = std::make_unique<AdService>(services_, *scene_);
     services_.ads = ads_.get();
+    if (project.is_object() && project.contains("adverts"))
+        if (std::string error = ads_->Configure(project["adverts"]); !error.empty())
+            log_->Error(projectFile.string() + ": " + error);
     SceneManagerOptions sceneOptions;
     sceneOptions.assetRoots = options.sceneRoots;
     sceneOptions.pacedAsync = options.headless;
@@ -75,18 +79,19 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.quit = [this] { RequestQuit(); };
 }
 
-void World::LoadProjectSettings() {
-    // Gravity, layer names and the collision matrix are data (assets/project.json).
+nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
+    // Gravity, layer names, the collision matrix and advert caps are data (assets/project.json).
     std::optional<std::filesystem::path> found = assets_->Find("project.json");
-    if (!found) return;
-    const std::filesystem::path& file = *found;
+    if (!found) return nlohmann::json::object();
+    file = *found;
     std::ifstream in(file);
     nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
     if (project.is_discarded()) {
         log_->Error(file.string() + ": invalid JSON");
-        return;
+        return nlohmann::json::object();
     }
     if (std::string error = physics_->Configure(project); !error.empty()) log_->Error(file.string() + ": " + error);
+    return project;
 }
 
 World::~World() {

@@ -92,7 +92,9 @@ public:
     float PhysicsRemainder() const { return accumulator_; }
 
 private:
-    void LoadProjectSettings();
+    /// Applies the project settings to the physics; returns them (an empty object
+    /// when there are none) for the services built later, with their `file`.
+    nlohmann::json LoadProjectSettings(std::filesystem::path& file);
     void ApplyConfig();
 
     WorldOptions options_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/LevelTitleCard.h"
 #include "game/flow/LoadingSceneManager.h"
 #include "game/persistence/GlobalDbValue.h"
 
@@ -9,7 +10,10 @@ namespace game {
 
 void RewardedAdsLevelEnd::Describe(engine::TypeBuilder& t) { DescribeAdvert<RewardedAdsLevelEnd>(t); }
 
-void RewardedAdsLevelEnd::ShowAd() { RequestShow(); }
+// The advert the player waits through between levels is the next level's title card.
+void RewardedAdsLevelEnd::ShowAd() {
+    RequestShow(LevelTitleCard::For(GlobalDbValue::Global_currentlevelIndex(*Svc().store), Svc()));
+}
 
 void RewardedAdsLevelEnd::Reward() {
     // The goal has already advanced the index, so this is the next level.

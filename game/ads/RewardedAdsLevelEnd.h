@@ -5,8 +5,9 @@
 
 namespace game {
 
-/// The advert of a level's goal (beside EndLevel): a completed advert loads the
-/// next level, "Level" followed by the stored level index.
+/// The advert of a level's goal (beside EndLevel): its card is the next level's
+/// title card (LevelTitleCard), and a completed advert loads that level, "Level"
+/// followed by the stored level index.
 class RewardedAdsLevelEnd : public RewardedAdvert {
 public:
     static void Describe(engine::TypeBuilder& t);

@@ -26,13 +26,13 @@ bool RewardedAdvert::TryLoadAd() {
     return true;
 }
 
-void RewardedAdvert::RequestShow() {
+void RewardedAdvert::RequestShow(std::optional<engine::AdCardContent> content) {
     engine::AdService* ads = Svc().ads;
     if (!ads) {
         Svc().log->Error("No advert service: cannot show Ad Unit " + _adUnitId);
         return;
     }
-    ads->Show(_adUnitId, *this);
+    ads->Show(_adUnitId, *this, std::move(content));
 }
 
 void RewardedAdvert::OnAdLoaded(const std::string& adUnitId) { Svc().log->Info("Ad Loaded: " + adUnitId); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "engine/ads/AdCardContent.h"
 #include "engine/ads/AdListeners.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -50,8 +52,9 @@ protected:
     }
     /// Asks for a load; false when the request could not be made (no advert service).
     bool TryLoadAd();
-    /// Asks the service to show `_adUnitId` to this behaviour.
-    void RequestShow();
+    /// Asks the service to show `_adUnitId` to this behaviour, with the card's content
+    /// when the game has its own (otherwise the service's).
+    void RequestShow(std::optional<engine::AdCardContent> content = std::nullopt);
     /// Paid once per completed showing of `_adUnitId`.
     virtual void Reward() = 0;
     /// The effects-channel "item collected" sound that follows a coin or life reward.

@@ -25,42 +25,17 @@ BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log)
 
 void BestTimes::Load() {
     if (file_.empty()) return;
-    std::string error;
-    bool missing = false;
-    std::optional<std::string> text = engine::AtomicTextFile::Read(file_, kMaxFileBytes, error, &missing);
-    if (!text && missing) return;
     std::vector<std::string> problems;
-    if (!text) {
-        problems.push_back(error);
-    } else {
-        const Json j = Json::parse(*text, nullptr, false);
-        const Json* levels = nullptr;
-        if (j.is_discarded())
-            problems.push_back("invalid JSON");
-        else if (!j.is_object() || !j.contains("levels") || !j["levels"].is_object())
-            problems.push_back("expected an object with \"levels\"");
-        else
-            levels = &j["levels"];
-        if (levels)
-            for (auto it = levels->begin(); it != levels->end(); ++it) {
-                if (it.value().is_number() && UsableTime(it.value().get<double>()))
-                    best_[it.key()] = it.value().get<double>();
-                else
-                    problems.push_back("levels." + it.key() + ": expected a time in seconds above 0, got " +
-                                       it.value().dump());
-            }
-    }
+    if (std::optional<Json> levels = engine::AtomicTextFile::ReadSection(file_, kMaxFileBytes, "levels", problems))
+        for (auto it = levels->begin(); it != levels->end(); ++it) {
+            if (it.value().is_number() && UsableTime(it.value().get<double>()))
+                best_[it.key()] = it.value().get<double>();
+            else
+                problems.push_back("levels." + it.key() + ": expected a time in seconds above 0, got " +
+                                   it.value().dump());
+        }
     if (problems.empty()) return;
-    std::string message = file_.string() + ": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
-    std::string asideError;
-    if (std::optional<std::filesystem::path> aside = engine::AtomicTextFile::MoveAside(file_, asideError)) {
-        message += "; those records are dropped (the file is kept as " + aside->string() + ")";
-    } else {
-        message += "; not saving over the file (" + asideError + ")";
-        keepFile_ = true;
-    }
-    log_.Error(message);
+    log_.Error(engine::AtomicTextFile::SetAside(file_, problems, "those records are dropped", keepFile_));
 }
 
 std::optional<double> BestTimes::Best(const std::string& level) const {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdCard.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/ads/RewardedAdsButton.h"
@@ -242,9 +243,19 @@ TEST_F(LevelEndAdvertTest, ACompletedAdvertLoadsTheLevelOfTheStoredIndex) {
     EXPECT_EQ(ItemSounds(), 0u);
 }
 
-TEST_F(LevelEndAdvertTest, ASkippedAdvertLeavesThePlayerOnTheLevel) {
-    SkipIt();
+TEST_F(LevelEndAdvertTest, AnAdvertNotWatchedToTheEndLeavesThePlayerOnTheLevel) {
+    // Its card (the next level's title) has no Skip; a skipped report and a card
+    // cut short both leave the player where they are.
+    EXPECT_FALSE(Ads().CanSkip());
+    auto& advert = Find<game::RewardedAdsLevelEnd>("Goal");
+    advert.OnShowCompleted(advert._adUnitId, AdShowCompletionState::Skipped);
+    Step(2);
+    EXPECT_TRUE(Ads().IsShowing());
+    engine::GameObject* card = S().FindByPath(engine::AdCard::kRootName);
+    ASSERT_NE(card, nullptr);
+    S().Destroy(*card);
     Step(kAdvertFrames + 120);
+    EXPECT_FALSE(Ads().IsShowing());
     EXPECT_EQ(Active(), "Level1");
     EXPECT_EQ(GlobalDbValue::Global_currentlevelIndex(Store()), 2);
 }

@@ -1,6 +1,7 @@
 // The level-clear screen: stars revealed one a second from its first frame, the
-// coins it records, and its Next button after a skipped advert.
+// coins it records, and its Next button after an advert that was not watched.
 
+#include "engine/ads/AdCard.h"
 #include "game/level/Coin.h"
 #include "tests/game/level/level_end_support.h"
 
@@ -74,13 +75,14 @@ TEST_F(LevelClearTest, ItRecordsTheCoinTotalWhenCreatedAndTheActiveCoinsWhenItSt
     EXPECT_EQ(lc.list[0]->id, "a");
 }
 
-TEST_F(LevelClearTest, ASkippedAdvertLeavesTheScreenUpAndNextShowsItAgain) {
+TEST_F(LevelClearTest, AnAdvertCutShortLeavesTheScreenUpAndNextShowsItAgain) {
     ReachGoalOf("Level1", 3);
     StepSeconds(5.1);
     ASSERT_TRUE(Ads().IsShowing());
     StepSeconds(2.1);
-    ASSERT_TRUE(Ads().CanSkip());
-    Ads().Skip();
+    engine::GameObject* card = S().FindByPath(engine::AdCard::kRootName);
+    ASSERT_NE(card, nullptr);
+    S().Destroy(*card);
     Step(2);
     EXPECT_FALSE(Ads().IsShowing());
     StepSeconds(2.0);
