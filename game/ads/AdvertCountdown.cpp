@@ -1,5 +1,7 @@
 #include "game/ads/AdvertCountdown.h"
 
+#include <algorithm>
+
 #include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "game/ads/RewardedAdvert.h"
@@ -9,11 +11,14 @@ namespace game {
 void AdvertCountdown::Describe(engine::TypeBuilder& t) {
     t.Field("label", &AdvertCountdown::label);
     t.Field("format", &AdvertCountdown::format);
+    t.Field("plate", &AdvertCountdown::plate);
+    t.Field("waitingShade", &AdvertCountdown::waitingShade);
 }
 
 void AdvertCountdown::OnCreated() {
     advert_.Reset(Object().Get<RewardedAdvert>());
     if (!label) label.Reset(Object().GetInChildren<engine::UiText>(true));
+    if (!plate) plate.Reset(Object().Get<engine::UiImage>());
 }
 
 void AdvertCountdown::OnFrame() {
@@ -28,11 +33,25 @@ void AdvertCountdown::OnFrame() {
         if (const std::size_t at = shown.find("{time}"); at != std::string::npos)
             shown.replace(at, 6, engine::AdFrequencyCap::WaitText(wait));
         text->SetText(shown);
-        counting_ = true;
+        if (!counting_) StartWaiting();
     } else if (counting_) {
         text->SetText(readyText_);
-        counting_ = false;
+        StopWaiting();
     }
+}
+
+void AdvertCountdown::StartWaiting() {
+    counting_ = true;
+    engine::UiImage* image = plate.Get();
+    if (!image) return;
+    plateColor_ = image->color;
+    const float shade = std::clamp(waitingShade, 0.0f, 1.0f);
+    image->color = {plateColor_.r * shade, plateColor_.g * shade, plateColor_.b * shade, plateColor_.a};
+}
+
+void AdvertCountdown::StopWaiting() {
+    counting_ = false;
+    if (engine::UiImage* image = plate.Get()) image->color = plateColor_;
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "engine/ui/UiText.h"
 #include "game/GameTypes.h"
 #include "game/ads/RewardedAdsButton.h"
+#include "game/ads/RewardedAdvert.h"
 #include "game/ads/RewardedAdsLevelEnd.h"
 #include "game/level/EndLevel.h"
 #include "game/persistence/GlobalDbValue.h"
@@ -80,6 +81,11 @@ public:
         engine::GameObject* label = Scene().FindByPath(std::string(kLifeButton) + "/Label");
         return label ? label->Get<engine::UiText>()->text : "(missing)";
     }
+    /// The red channel of the button's plate: its brightness.
+    float LifePlate() {
+        engine::GameObject* button = Scene().FindByPath(kLifeButton);
+        return button ? button->Get<engine::UiImage>()->color.r : -1.0f;
+    }
     bool Warned(const std::string& text) { return w.Log().Contains(engine::LogLevel::Warning, text); }
 
     HeadlessWorld w;
@@ -95,12 +101,14 @@ TEST(AdvertCooldown, TheLifeButtonCountsDownAfterAWatchedAdvertAndRefusesUntilRe
         run.Tap(engine::Key::Escape);
         ASSERT_EQ(run.w.Time().TimeScale(), 0.0f) << "paused";
         EXPECT_EQ(run.LifeLabel(), "+1 life (advert)");
+        const float plate = run.LifePlate();
         const int lives = run.Lives();
         ASSERT_TRUE(run.Press(kLifeButton));
         ASSERT_TRUE(run.Ads().IsShowing());
         run.w.Step(kAdvertFrames + 2);
         EXPECT_EQ(run.Lives(), lives + 1) << "a watched advert pays";
         EXPECT_EQ(run.LifeLabel(), "Ready in 5:00");
+        EXPECT_LT(run.LifePlate(), plate * 0.75f) << "a waiting button looks it";
 
         ASSERT_TRUE(run.Press(kLifeButton));
         run.w.Step(2);
@@ -119,13 +127,69 @@ TEST(AdvertCooldown, TheLifeButtonCountsDownAfterAWatchedAdvertAndRefusesUntilRe
     ASSERT_TRUE(again.loaded);
     again.Tap(engine::Key::Escape);
     EXPECT_EQ(again.LifeLabel(), "Ready in 0:20");
+    const float shaded = again.LifePlate();
     ASSERT_TRUE(again.Press(kLifeButton));
     EXPECT_FALSE(again.Ads().IsShowing());
     clock.Pass(20.0);
     again.w.Step(2);
     EXPECT_EQ(again.LifeLabel(), "+1 life (advert)");
+    EXPECT_GT(again.LifePlate(), shaded) << "and bright again once ready";
+    EXPECT_EQ(again.LifePlate(), 1.0f);
     ASSERT_TRUE(again.Press(kLifeButton));
     EXPECT_TRUE(again.Ads().IsShowing()) << "ready again";
+}
+
+TEST(AdvertCooldown, EveryRewardedPlacementCountsDownItsOwnUnitOnly) {
+    // Each button of the real scenes, with the unit it shows: after a watched advert
+    // of that unit the button waits (label and plate), while the other unit's buttons
+    // stay as they were; when the cooldown is over each reads as before.
+    struct Placement {
+        const char* scene;
+        const char* path;
+        const char* unit;
+        /// The game-over panel stays up only while no life is left.
+        int lives = 3;
+    };
+    const Placement placements[] = {
+        {"MainMenu", "Canvas/ShopMenu/AdCoins", "Rewarded_Coins_Android"},
+        {"MainMenu", "NotEnoughCoins/Panel/Window/WatchAd", "Rewarded_Coins_Android"},
+        {"Level1", "MenuManager/PauseMenu/Card/Life", kLifeUnit},
+        {"Level1", "MenuManager/GameOverPanel/Card/Life", kLifeUnit, 0},
+    };
+    for (const char* watched : {"Rewarded_Coins_Android", kLifeUnit})
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(std::string(p.scene) + " " + p.path + " after " + watched);
+            testing_support::TempDir dir;
+            FakeAdClock clock;
+            GameRun run(dir.Path(), clock, p.scene);
+            ASSERT_TRUE(run.loaded);
+            engine::GameObject* button = run.Scene().FindByPath(p.path, true);
+            ASSERT_NE(button, nullptr);
+            GlobalDbValue::SetGlobal_Lives(run.w.World().Store(), p.lives);
+            // Shown as its panel would show it.
+            for (engine::Transform* t = &button->GetTransform(); t; t = t->Parent()) t->Object().SetActive(true);
+            run.w.Step();
+            auto* advert = button->Get<game::RewardedAdvert>();
+            ASSERT_NE(advert, nullptr);
+            EXPECT_EQ(advert->_adUnitId, p.unit);
+            ASSERT_TRUE(button->ActiveInHierarchy());
+            auto* label = button->GetInChildren<engine::UiText>(true);
+            auto* plate = button->Get<engine::UiImage>();
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(plate, nullptr);
+            const std::string ready = label->text;
+            const float bright = plate->color.r;
+
+            run.Ads().FrequencyCap().Watched(watched);
+            run.w.Step();
+            const bool waits = std::string(watched) == p.unit;
+            EXPECT_EQ(label->text, waits ? "Ready in 5:00" : ready);
+            EXPECT_EQ(plate->color.r < bright, waits);
+            clock.Pass(300.0);
+            run.w.Step();
+            EXPECT_EQ(label->text, ready);
+            EXPECT_EQ(plate->color.r, bright);
+        }
 }
 
 TEST(AdvertCooldown, TheLevelEndCardIsTheNextLevelsTitleAndNoCapHoldsItBack) {
