@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/ads/AdFrequencyCap.h"
 #include "engine/app/AtomicTextFile.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/app/SdlPlatform.h"
@@ -18,8 +19,11 @@ const std::vector<std::string>& GameFiles::RecordNames() {
 
 const std::vector<std::string>& GameFiles::OwnNames() {
     static const std::vector<std::string> names = [] {
+        // The advert cooldowns are the advert service's, not the player's progress:
+        // clearing all data leaves them, as a real advert network would.
         std::vector<std::string> all{engine::DataDirectory::kSettingsFileName, engine::DataDirectory::kLogFileName,
-                                     engine::EngineConfig::kFileName, engine::SdlPlatform::kPadMappingFile};
+                                     engine::EngineConfig::kFileName, engine::SdlPlatform::kPadMappingFile,
+                                     engine::AdFrequencyCap::kAdvertsFile};
         all.insert(all.end(), RecordNames().begin(), RecordNames().end());
         return all;
     }();

@@ -18,7 +18,7 @@ namespace game {
 class GameFiles {
 public:
     /// The names of the game's own files: the settings store, the desktop config, the
-    /// log, the pad mappings and the player's records.
+    /// log, the pad mappings, the advert cooldowns and the player's records.
     static const std::vector<std::string>& OwnNames();
     /// The player's records kept beside the settings store (best times), which
     /// clearing all data removes along with the store.

@@ -28,6 +28,8 @@ TEST(GameFilesTest, OwnNamesCoverTheFilesKeptBesideThemAndNothingElse) {
                                                      {"emberleap.log.1", true},
                                                      {"gamecontrollerdb.txt", true},
                                                      {"best_times.json", true},
+                                                     {"adverts.json", true},
+                                                     {"adverts.json.corrupt-1", true},
                                                      {"settings.dbx", false},
                                                      {"best_times.jsonl", false},
                                                      {"settings", false},
@@ -40,16 +42,16 @@ TEST(GameFilesTest, OwnNamesCoverTheFilesKeptBesideThemAndNothingElse) {
 TEST(GameFilesTest, ClearingRecordsRemovesThemAndLeavesTheRestOfTheFolder) {
     testing_support::TempDir dir;
     for (const char* name : {"best_times.json", "best_times.json.tmp", "best_times.json.corrupt-1", "settings.db",
-                             "config.json"})
+                             "config.json", "adverts.json"})
         std::ofstream(dir.Path() / name) << "x";
     engine::Log log(true);
     log.SetCapture(true);
     EXPECT_TRUE(GameFiles::ClearRecords(dir.Path(), log));
     EXPECT_FALSE(fs::exists(dir.Path() / "best_times.json"));
     EXPECT_FALSE(fs::exists(dir.Path() / "best_times.json.tmp"));
-    // A damaged copy set aside for recovery, the store (emptied by its own owner) and
-    // the desktop settings stay.
-    for (const char* name : {"best_times.json.corrupt-1", "settings.db", "config.json"})
+    // A damaged copy set aside for recovery, the store (emptied by its own owner), the
+    // desktop settings and the advert service's cooldowns stay.
+    for (const char* name : {"best_times.json.corrupt-1", "settings.db", "config.json", "adverts.json"})
         EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
     EXPECT_TRUE(GameFiles::ClearRecords(dir.Path(), log)) << "nothing left to remove is no failure";
     EXPECT_TRUE(log.Captured().empty());
