@@ -65,6 +65,7 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
         script = std::move(*loaded);
     }
     engine::HeadlessRunner runner(world, std::move(script));
+    if (cl.refreshRate) runner.SetRefreshRate(*cl.refreshRate);
     runner.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
         return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
     });
@@ -75,9 +76,10 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
             std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
             return 2;
         }
-        runner.SetFrameObserver([&trace](engine::World& w, std::uint64_t frame) {
+        runner.SetFrameObserver([&trace, &runner](engine::World& w, std::uint64_t frame) {
             nlohmann::ordered_json line = game::DescribeRun(w);
             line["frame"] = frame;
+            line["display"] = runner.DisplayFrames();
             trace->Write(line.dump() + '\n');
         });
     }
@@ -88,8 +90,10 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
         po.headless = true;
         engine::SdlPlatform platform(world, po);
         std::string error;
-        platform.RenderFrame();
-        if (!platform.Ok() || !platform.SaveScreenshot(cl.screenshot, &error)) {
+        // A simulated display shows the game between its last two game frames, as a
+        // window would; otherwise the screenshot is the last game frame itself.
+        const float alpha = cl.refreshRate || cl.gameSpeed ? runner.DrawAlpha() : 1.0f;
+        if (!platform.Ok() || !platform.SaveScreenshot(cl.screenshot, &error, alpha)) {
             // The renderer's error names the file; the platform's is about drawing.
             if (!platform.Ok()) error = "screenshot " + cl.screenshot.string() + ": " + platform.Error();
             std::fprintf(stderr, "emberleap: %s\n", error.c_str());
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
     options.sceneRoots = folders->scenes;
     engine::World world(options);
     game::RegisterGameTypes(world.Types());
+    world.SetGameSpeedOverride(cl->gameSpeed);
     // The player's desktop settings (volumes, display, bindings) from the engine's own
     // config file; headless runs keep the defaults so replays stay exact.
     engine::EngineConfig& config = world.Config();

@@ -3,8 +3,8 @@
 // The input-script parser's fuzz entry: arbitrary bytes through the public
 // engine::InputScript API, as text (Parse) and as a script file beside two fixed
 // ones it may include (Load). A refused script says why; an accepted one keeps its
-// promises (frames from 1 on, never decreasing within a section; keys and pad
-// buttons that exist; a last frame no section runs past). Shared by the libFuzzer
+// promises (frames from 1 on and times from 0 on, each never decreasing within a
+// section; keys and pad buttons that exist; a last frame no section runs past). Shared by the libFuzzer
 // target and the corpus replay in the test suite.
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +35,16 @@ inline void CheckScript(const std::optional<engine::InputScript>& script, const 
     std::uint64_t total = 0;
     for (const engine::ScriptSection& section : script->Sections()) {
         std::uint64_t previous = 0;
+        double previousTime = 0.0;
         for (const engine::ScriptEvent& e : section.events) {
-            if (e.frame == 0 || e.frame < previous) __builtin_trap();
-            previous = e.frame;
+            if (e.seconds) {
+                const double t = *e.seconds;
+                if (e.frame != 0 || !(t >= previousTime) || t > engine::InputScript::kMaxSeconds) __builtin_trap();
+                previousTime = t;
+            } else {
+                if (e.frame == 0 || e.frame < previous) __builtin_trap();
+                previous = e.frame;
+            }
             engine::PadButton pad;
             if (e.device == engine::ScriptEvent::Device::Key &&
                 engine::Input::KeyFromName(e.control) == engine::Key::None)
@@ -46,7 +53,7 @@ inline void CheckScript(const std::optional<engine::InputScript>& script, const 
                 __builtin_trap();
         }
         const std::uint64_t last = section.LastFrame();
-        if (last < previous) __builtin_trap();
+        if (last < previous || section.LastTime() != previousTime) __builtin_trap();
         total += last;
         if (total < last) __builtin_trap();
         for (const std::uint64_t frame : {std::uint64_t{1}, previous, last, last + 1})

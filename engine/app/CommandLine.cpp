@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -8,6 +9,12 @@ namespace {
 bool ParseNumber(const std::string& s, std::uint64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+// A plain decimal number within [low, high].
+bool ParseDecimal(const std::string& s, double low, double high, double& out) {
+    if (s.empty() || s.front() == '-' || s.front() == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) && out >= low && out <= high;
 }
 }  // namespace
 
@@ -30,6 +37,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return true;
         };
         std::string v;
+        auto decimal = [&](double low, double high, const char* what, std::optional<double>& out) {
+            double n = 0.0;
+            if (!value(v)) return false;
+            if (!ParseDecimal(v, low, high, n)) {
+                error = a + " needs " + what + ", got \"" + v + "\"";
+                return false;
+            }
+            out = n;
+            return true;
+        };
         if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -67,6 +84,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--trace") {
             if (!value(v)) return std::nullopt;
             c.trace = v;
+        } else if (a == "--refresh-rate") {
+            if (!decimal(20.0, 500.0, "a rate in Hz from 20 to 500", c.refreshRate)) return std::nullopt;
+        } else if (a == "--game-speed") {
+            if (!decimal(0.5, 1.0, "a speed from 0.5 to 1", c.gameSpeed)) return std::nullopt;
         } else if (a == "--summary") {
             c.summary = true;
         } else if (a == "--help" || a == "-h") {
@@ -90,12 +111,17 @@ std::string CommandLine::Usage() {
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute              no sound\n"
            "  --seed N            seed the random numbers (repeatable runs)\n"
-           "  --headless          run without a window, at a fixed 60 frames a second\n"
-           "  --frames N          headless: stop after N frames\n"
-           "  --input FILE        headless: replay the input script FILE\n"
-           "  --screenshot FILE   headless: save the last frame as a PNG\n"
+           "  --game-speed X      assist game speed for this run only, 0.5 to 1: game frames\n"
+           "                      come at X times their pace, each one the same\n"
+           "  --headless          run without a window: game frames of 1/60 s on scripted input\n"
+           "  --refresh-rate HZ   headless: simulate a display of HZ (20 to 500; default 60)\n"
+           "                      that runs the game frames due at each refresh, as a window does\n"
+           "  --frames N          headless: stop after N game frames\n"
+           "  --input FILE        headless: replay the input script FILE (lines at a game\n"
+           "                      frame, \"120 tap key:Space\", or a real time, \"2.350s ...\")\n"
+           "  --screenshot FILE   headless: save the last display frame as a PNG\n"
            "  --summary           headless: print a JSON summary of the final state\n"
-           "  --trace FILE        headless: write that summary for every frame to FILE\n"
+           "  --trace FILE        headless: write that summary for every game frame to FILE\n"
            "  --version           print the version\n"
            "  --help              print this text\n"
            "\n"

@@ -20,7 +20,9 @@ struct CommandLine {
     std::uint64_t frames = 0;          // headless: frames to run (0 = until the script ends)
     std::filesystem::path inputScript;
     std::filesystem::path screenshot;
-    std::filesystem::path trace;       // headless: one JSON line per frame
+    std::filesystem::path trace;       // headless: one JSON line per game frame
+    std::optional<double> refreshRate; // headless: a simulated display at this rate, Hz (20..500)
+    std::optional<double> gameSpeed;   // the assist game speed of this run only (0.5..1)
     bool summary = false;
     bool help = false;
     bool version = false;

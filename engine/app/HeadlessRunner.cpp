@@ -1,5 +1,8 @@
 #include "engine/app/HeadlessRunner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/World.h"
 #include "engine/ui/UiSystem.h"
 
@@ -13,24 +16,53 @@ std::string Where(const std::string& source, int line) {
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(World& world, InputScript script) : world_(world), script_(std::move(script)) {}
+HeadlessRunner::HeadlessRunner(World& world, InputScript script)
+    : world_(world), script_(std::move(script)), loop_(world) {
+    consumed_.assign(script_.Sections().front().events.size(), false);
+}
+
+void HeadlessRunner::SetRefreshRate(double hertz) {
+    refreshRate_ = std::clamp(std::isnan(hertz) ? 60.0 : hertz, kMinRefreshRate, kMaxRefreshRate);
+}
 
 std::uint64_t HeadlessRunner::Run(std::uint64_t frames) {
     Start();
     const bool toEnd = frames == 0;
     const bool sectioned = script_.HasSceneSections();
-    if (toEnd && !sectioned) frames = script_.LastFrame() + 60;
+    const std::uint64_t firstFrame = world_.GetTime().FrameCount() + 1;
     // Scene loads happen inside Step; the runner hears them only while it runs, so
     // it may be moved between runs.
     SceneLoadedSubscription loads = world_.Scenes().Subscribe(
         [this](const std::string& name) { SceneBecameActive(name, world_.GetTime().FrameCount()); });
     std::uint64_t ran = 0;
-    while (!world_.QuitRequested()) {
+    bool over = false;
+    DisplayLoop::Hooks hooks;
+    hooks.wantsFrame = [&] {
         const std::uint64_t frame = world_.GetTime().FrameCount() + 1;
-        if (toEnd && sectioned ? SectionedRunOver(frame) : ran >= frames) break;
-        world_.Step(kFrameTime, [&](World&) { ApplyDue(frame); });
+        if (!toEnd) {
+            over = ran >= frames;
+        } else if (sectioned) {
+            over = SectionedRunOver(frame);
+        } else {
+            // Until the last event and 60 frames more.
+            const std::uint64_t lastTimed = lastTimedFrame_ >= firstFrame ? lastTimedFrame_ - firstFrame + 1 : 0;
+            over = TimedDone() && ran >= std::max(script_.LastFrame(), lastTimed) + 60;
+        }
+        return !over;
+    };
+    hooks.deliver = [this](double end) {
+        frameEnd_ = end;
+        DeliverTimed(end);
+    };
+    hooks.events = [this](World& w) { ApplyDue(w.GetTime().FrameCount()); };
+    hooks.after = [&](World& w) {
         ++ran;
-        if (frameObserver_) frameObserver_(world_, frame);
+        if (frameObserver_) frameObserver_(w, w.GetTime().FrameCount());
+    };
+    if (loop_.HasDueFrames()) loop_.RunDue(hooks);
+    while (!over && !world_.QuitRequested()) {
+        const double now = static_cast<double>(loop_.DisplayFrames() + 1) / refreshRate_;
+        loop_.DisplayFrame(now, hooks);
     }
     if (world_.QuitRequested() && section_ + 1 < script_.Sections().size()) WarnUnreached("the run ended first");
     return ran;
@@ -55,16 +87,22 @@ void HeadlessRunner::SceneBecameActive(const std::string& name, std::uint64_t fr
 void HeadlessRunner::BeginSection(std::size_t index, std::uint64_t base) {
     const ScriptSection& old = script_.Sections()[section_];
     const ScriptSection& now = script_.Sections()[index];
-    if (next_ < old.events.size()) {
-        const ScriptEvent& first = old.events[next_];
-        const std::size_t left = old.events.size() - next_;
+    const auto unplayed = std::find(consumed_.begin(), consumed_.end(), false);
+    if (unplayed != consumed_.end()) {
+        const ScriptEvent& first = old.events[static_cast<std::size_t>(unplayed - consumed_.begin())];
+        const auto left = static_cast<std::size_t>(std::count(consumed_.begin(), consumed_.end(), false));
         world_.GetLog().Warning("input script " + Where(first.source, first.line) + ": " + std::to_string(left) +
                                 (left == 1 ? " event was" : " events were") + " not played: scene \"" + now.scene +
                                 "\" became active first");
     }
     section_ = index;
     base_ = base;
+    baseTime_ = frameEnd_;
     next_ = 0;
+    nextTimed_ = 0;
+    timedInFlight_ = 0;
+    consumed_.assign(now.events.size(), false);
+    loop_.Timeline().Clear();
     // A scene's section plays as the same script does when the run starts with the
     // scene: nothing held. Keys a level's script leaves down would otherwise run on
     // into the next level.
@@ -86,10 +124,14 @@ void HeadlessRunner::ApplyDue(std::uint64_t frame) {
     const std::vector<ScriptEvent>& events = script_.Sections()[section_].events;
     while (next_ < events.size()) {
         const ScriptEvent& e = events[next_];
+        if (e.seconds) {
+            ++next_;
+            continue;
+        }
         const std::uint64_t due = base_ + e.frame;
         // Events of frames a world had run before this runner started never come.
         if (due > frame) break;
-        ++next_;
+        consumed_[next_++] = true;
         if (due < frame) continue;
         if (e.action != ScriptEvent::Action::Tap) {
             Apply(e);
@@ -104,11 +146,77 @@ void HeadlessRunner::ApplyDue(std::uint64_t frame) {
     }
 }
 
+void HeadlessRunner::DeliverTimed(double until) {
+    const std::vector<ScriptEvent>& events = script_.Sections()[section_].events;
+    for (; nextTimed_ < events.size(); ++nextTimed_) {
+        const ScriptEvent& e = events[nextTimed_];
+        if (!e.seconds) continue;
+        const double time = baseTime_ + *e.seconds;
+        if (time > until + InputTimeline::kSlack) break;
+        if (e.action != ScriptEvent::Action::Tap) {
+            PushTimed(e, time);
+            continue;
+        }
+        // A tap's down and up share the time: the timeline puts the up on the next frame.
+        ScriptEvent down = e;
+        down.action = ScriptEvent::Action::Down;
+        ScriptEvent up = e;
+        up.action = ScriptEvent::Action::Up;
+        PushTimed(down, time);
+        PushTimed(up, time);
+    }
+}
+
+void HeadlessRunner::PushTimed(const ScriptEvent& e, double time) {
+    TimedInput in;
+    in.time = time;
+    if (e.action == ScriptEvent::Action::Down || e.action == ScriptEvent::Action::Up) {
+        in.edge = e.action == ScriptEvent::Action::Down ? TimedInput::Edge::Down : TimedInput::Edge::Up;
+        in.control = TimelineControl(e);
+    }
+    const std::size_t index = nextTimed_;
+    in.apply = [this, e, index](World& w) {
+        --timedInFlight_;
+        lastTimedFrame_ = w.GetTime().FrameCount();
+        if (index < consumed_.size()) consumed_[index] = true;
+        Apply(e);
+    };
+    ++timedInFlight_;
+    loop_.Timeline().Push(std::move(in));
+}
+
+std::uint32_t HeadlessRunner::TimelineControl(const ScriptEvent& e) {
+    // Keys by their number, pad buttons after them, UI buttons by path after those.
+    constexpr std::uint32_t kPad = 0x100;
+    constexpr std::uint32_t kButtons = 0x200;
+    switch (e.device) {
+        case ScriptEvent::Device::Key: return static_cast<std::uint32_t>(Input::KeyFromName(e.control));
+        case ScriptEvent::Device::Pad: {
+            PadButton b = PadButton::A;
+            Input::PadButtonFromName(e.control, b);
+            return kPad + static_cast<std::uint32_t>(b);
+        }
+        case ScriptEvent::Device::Button: {
+            auto it = std::find(buttonControls_.begin(), buttonControls_.end(), e.control);
+            if (it == buttonControls_.end()) it = buttonControls_.insert(buttonControls_.end(), e.control);
+            return kButtons + static_cast<std::uint32_t>(it - buttonControls_.begin());
+        }
+        default: return 0;
+    }
+}
+
+bool HeadlessRunner::TimedDone() const {
+    const std::vector<ScriptEvent>& events = script_.Sections()[section_].events;
+    const bool delivered = std::none_of(events.begin() + static_cast<std::ptrdiff_t>(nextTimed_), events.end(),
+                                        [](const ScriptEvent& e) { return e.seconds.has_value(); });
+    return delivered && timedInFlight_ == 0;
+}
+
 bool HeadlessRunner::SectionedRunOver(std::uint64_t frame) {
     const std::vector<ScriptSection>& sections = script_.Sections();
     const ScriptSection& current = sections[section_];
-    const bool eventsDone = next_ >= current.events.size() && pendingUps_.empty();
-    const std::uint64_t lastDue = base_ + current.LastFrame();
+    const bool eventsDone = next_ >= current.events.size() && pendingUps_.empty() && TimedDone();
+    const std::uint64_t lastDue = std::max(base_ + current.LastFrame(), lastTimedFrame_);
     if (section_ + 1 == sections.size()) return eventsDone && frame > lastDue + 60;
     if (!eventsDone || frame <= lastDue + kSectionWaitFrames) return false;
     WarnUnreached("its scene did not become active within " + std::to_string(kSectionWaitFrames) + " frames of frame " +

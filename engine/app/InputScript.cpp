@@ -95,8 +95,11 @@ private:
 
     std::vector<ScriptSection>& sections_;
     bool canInclude_;
-    // The current section's last frame: frames may not go back within a section.
+    bool When(const std::string& word, ScriptEvent& e, const Line& at, std::string& error);
+
+    // The current section's last frame and time: neither may go back within a section.
     std::uint64_t lastFrame_ = 0;
+    double lastSeconds_ = 0.0;
     std::uintmax_t bytes_ = 0;
     // The files being read, outermost first (an include of one of them is a loop).
     std::vector<fs::path> open_;
@@ -160,6 +163,7 @@ bool ScriptReader::Scene(const std::vector<std::string>& words, const Line& at, 
     section.line = at.number;
     sections_.push_back(std::move(section));
     lastFrame_ = 0;
+    lastSeconds_ = 0.0;
     return true;
 }
 
@@ -189,21 +193,46 @@ bool ScriptReader::Include(const std::vector<std::string>& words, const Line& at
     return ok;
 }
 
-bool ScriptReader::Event(const std::vector<std::string>& words, const Line& at, std::string& error) {
-    ScriptEvent e;
-    e.source = at.source;
-    e.line = at.number;
-    const std::string& f = words[0];
+bool ScriptReader::When(const std::string& f, ScriptEvent& e, const Line& at, std::string& error) {
+    if (f.size() > 1 && f.back() == 's') {
+        // Plain decimals only: no sign, no exponent, no "inf" or "nan".
+        const std::string number = f.substr(0, f.size() - 1);
+        const bool plain = std::isdigit(static_cast<unsigned char>(number.front())) &&
+                           std::all_of(number.begin(), number.end(), [](char c) {
+                               return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+                           });
+        double seconds = 0.0;
+        auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds,
+                                         std::chars_format::fixed);
+        if (!plain || ec != std::errc() || ptr != number.data() + number.size())
+            return Fail(at, "expected a time in seconds such as 2.350s, got \"" + f + "\"", error);
+        if (seconds > InputScript::kMaxSeconds)
+            return Fail(at, "time " + f + " is past the last time a script may name (70000000s)", error);
+        if (seconds < lastSeconds_)
+            return Fail(at, "time " + f + " comes before an earlier line's time", error);
+        lastSeconds_ = seconds;
+        e.seconds = seconds;
+        return true;
+    }
     auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), e.frame);
     if (ec != std::errc() || ptr != f.data() + f.size() || e.frame == 0)
-        return Fail(at, "expected a frame number of 1 or more, got \"" + f + "\"", error);
+        return Fail(at, "expected a frame number of 1 or more or a time such as 2.350s, got \"" + f + "\"", error);
     if (e.frame > kMaxFrame)
         return Fail(at, "frame " + f + " is past the last frame a script may name (" + std::to_string(kMaxFrame) + ")",
                     error);
     if (e.frame < lastFrame_)
         return Fail(at, "frame " + f + " comes before frame " + std::to_string(lastFrame_), error);
     lastFrame_ = e.frame;
-    if (words.size() < 2) return Fail(at, "missing action after the frame number", error);
+    return true;
+}
+
+bool ScriptReader::Event(const std::vector<std::string>& words, const Line& at, std::string& error) {
+    ScriptEvent e;
+    e.source = at.source;
+    e.line = at.number;
+    if (!When(words[0], e, at, error)) return false;
+    if (words.size() < 2)
+        return Fail(at, std::string("missing action after the ") + (e.seconds ? "time" : "frame number"), error);
     const std::string& action = words[1];
     if (action == "quit" || action == "focus-lost" || action == "focus-gained") {
         if (words.size() != 2) return Fail(at, "\"" + action + "\" takes no control", error);
@@ -281,6 +310,7 @@ std::uint64_t InputScript::LastFrame() const {
 std::vector<ScriptEvent> ScriptSection::EventsAt(std::uint64_t frame) const {
     std::vector<ScriptEvent> out;
     for (const auto& e : events) {
+        if (e.seconds) continue;
         if (e.action == ScriptEvent::Action::Tap) {
             if (e.frame == frame) {
                 ScriptEvent down = e;
@@ -300,7 +330,15 @@ std::vector<ScriptEvent> ScriptSection::EventsAt(std::uint64_t frame) const {
 
 std::uint64_t ScriptSection::LastFrame() const {
     std::uint64_t last = 0;
-    for (const auto& e : events) last = std::max(last, e.frame + (e.action == ScriptEvent::Action::Tap ? 1 : 0));
+    for (const auto& e : events)
+        if (!e.seconds) last = std::max(last, e.frame + (e.action == ScriptEvent::Action::Tap ? 1 : 0));
+    return last;
+}
+
+double ScriptSection::LastTime() const {
+    double last = 0.0;
+    for (const auto& e : events)
+        if (e.seconds) last = std::max(last, *e.seconds);
     return last;
 }
 

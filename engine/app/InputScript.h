@@ -13,8 +13,12 @@ namespace engine {
 struct ScriptEvent {
     enum class Action { Down, Up, Tap, Quit, FocusLost, FocusGained };
     enum class Device { None, Key, Pad, Button };
-    /// Applied at the start of this frame of its section (its first frame = 1).
+    /// Applied at the start of this frame of its section (its first frame = 1); 0 for
+    /// a time-stamped event.
     std::uint64_t frame = 0;
+    /// A time-stamped event: real seconds from its section's start. It is stamped at
+    /// that real time and belongs to the game frame the time falls in.
+    std::optional<double> seconds;
     Action action = Action::Tap;
     Device device = Device::None;
     /// Key or pad button name ("Space", "A"), or a UI button's object path.
@@ -34,23 +38,31 @@ struct ScriptSection {
     int line = 0;
     std::vector<ScriptEvent> events;
 
-    /// Events due at the start of `frame` of this section (taps expanded into down,
-    /// then up a frame later).
+    /// Frame-numbered events due at the start of `frame` of this section (taps
+    /// expanded into down, then up a frame later).
     std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const;
-    /// The section's last frame with an event (a tap's up included); 0 when empty.
+    /// The section's last frame with a frame-numbered event (a tap's up included); 0
+    /// when there is none.
     std::uint64_t LastFrame() const;
+    /// The latest time of a time-stamped event, s; 0 when there is none.
+    double LastTime() const;
 };
 
 /// A replayable input script: one event or directive per line,
 ///
-///     <frame> down|up|tap key:<Key> | pad:<Button> | button:<object path>
-///     <frame> quit | focus-lost | focus-gained
+///     <when> down|up|tap key:<Key> | pad:<Button> | button:<object path>
+///     <when> quit | focus-lost | focus-gained
 ///     @scene <scene name>
 ///     include <file>
 ///
-/// '#' starts a comment. A tap is a down in that frame and an up in the next. Keys
-/// use engine::Input's names (Space, Left, A, ...). Frames count from 1 and must not
-/// decrease within a section.
+/// '#' starts a comment. <when> is a game frame number (`120`) or a real time in
+/// seconds with an "s" (`2.350s`, at most three decimals' worth of meaning). A
+/// frame-numbered tap is a down in that frame and an up in the next. A time-stamped
+/// event is stamped at that real time, as a platform event is, and goes to the game
+/// frame the time falls in (at the run's display rate and game speed); a tap's down
+/// and up share the time, so the up lands on the next game frame. Keys use
+/// engine::Input's names (Space, Left, A, ...). Frames count from 1, times from 0;
+/// neither may decrease within a section (each kind on its own).
 ///
 /// Sections. The events before the first `@scene` line count frames from the run's
 /// first frame. After `@scene NAME`, frames count from the frame NAME became the
@@ -80,6 +92,8 @@ public:
     /// Scripts are small text files; anything larger (all includes together) is not a script.
     static constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
     static constexpr int kMaxIncludeDepth = 8;
+    /// Latest time a line may name, s (over two years).
+    static constexpr double kMaxSeconds = 7.0e7;
 
     InputScript();
 
@@ -100,7 +114,7 @@ public:
     std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const { return sections_.front().EventsAt(frame); }
     /// Frames the script needs at the least: the sum of every section's last frame (a
     /// section begins no earlier than the events before it end). Without sections,
-    /// the last frame with an event.
+    /// the last frame with a frame-numbered event.
     std::uint64_t LastFrame() const;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/app/DisplayLoop.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/World.h"
@@ -366,29 +367,52 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlPlatform::PollEvents() {
+TimedInput SdlPlatform::Stamp(const SDL_Event& e, double loopNow, Uint32 ticksNow) {
+    TimedInput in;
+    // SDL stamps events in milliseconds of its own tick clock: the event happened that
+    // long before now on the loop's clock too.
+    const auto age = static_cast<std::int32_t>(ticksNow - e.common.timestamp);
+    in.time = loopNow - (age > 0 ? age / 1000.0 : 0.0);
+    in.apply = [this, e](World&) { HandleEvent(e); };
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+            if (Key k = MapKey(e.key.keysym.sym); k != Key::None) {
+                in.edge = e.type == SDL_KEYDOWN ? TimedInput::Edge::Down : TimedInput::Edge::Up;
+                in.control = static_cast<std::uint32_t>(k);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            in.edge = e.type == SDL_CONTROLLERBUTTONDOWN ? TimedInput::Edge::Down : TimedInput::Edge::Up;
+            in.control = kPadControls + e.cbutton.button;
+            break;
+        default: break;
+    }
+    return in;
+}
+
+void SdlPlatform::PollEvents(InputTimeline& timeline, double loopNow) {
+    const Uint32 ticksNow = SDL_GetTicks();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pending_.push_back(e);
+    while (SDL_PollEvent(&e)) timeline.Push(Stamp(e, loopNow, ticksNow));
 }
 
-float SdlPlatform::InterpolationAlpha() const {
-    return std::clamp(world_.PhysicsRemainder() / Time::fixedStep, 0.0f, 1.0f);
-}
-
-void SdlPlatform::RenderFrame() {
+void SdlPlatform::RenderFrame(float alpha) {
     Renderer* r = world_.Svc().renderer;
     if (!r || !r->Target()) return;
-    r->Render(world_.GetScene(), InterpolationAlpha());
+    r->Render(world_.GetScene(), std::clamp(alpha, 0.0f, 1.0f));
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path, std::string* error, float alpha) {
     Renderer* r = world_.Svc().renderer;
     if (!r || !r->Target()) {
         if (error) *error = "screenshot " + path.string() + ": no renderer";
         return false;
     }
-    r->Render(world_.GetScene(), InterpolationAlpha());
+    r->Render(world_.GetScene(), std::clamp(alpha, 0.0f, 1.0f));
     return r->Screenshot(path, error);
 }
 
@@ -400,23 +424,24 @@ int SdlPlatform::Run() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     FramePacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    // The loop's clock: real seconds since the loop began, as the pacer measures them.
+    double loopTime = 0.0;
+    DisplayLoop loop(world_, loopTime);
+    DisplayLoop::Hooks hooks;
+    hooks.events = [this](World&) { UpdatePadStick(); };
     while (!world_.QuitRequested()) {
         // The display the window is on now (it may have moved to a 144 Hz one).
         SDL_DisplayMode mode;
         const int display = SDL_GetWindowDisplayIndex(window_);
         pacer.SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double delta = pacer.FrameDelta(seconds(now - last));
+        loopTime += pacer.FrameDelta(seconds(now - last));
         last = now;
         ApplyDisplaySettings();
-        PollEvents();
-        world_.Step(static_cast<float>(delta), [this](World&) {
-            for (const SDL_Event& e : pending_) HandleEvent(e);
-            pending_.clear();
-            UpdatePadStick();
-        });
+        PollEvents(loop.Timeline(), loopTime);
+        loop.DisplayFrame(loopTime, hooks);
         if (world_.QuitRequested()) break;
-        RenderFrame();
+        RenderFrame(loop.Alpha());
         if (!pacer.Vsynced()) {
             // No vsync: wait for the frame's deadline ourselves, sleeping most of the
             // way and spinning the last stretch, which sleep cannot hit exactly.

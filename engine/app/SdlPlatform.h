@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "engine/app/InputTimeline.h"
+
 namespace engine {
 
 class EngineConfig;
@@ -27,9 +29,11 @@ struct PlatformOptions {
     bool vsync = true;
 };
 
-/// The desktop platform: opens the window (resizable, high-DPI aware, vsync), feeds
-/// keyboard, mouse, touch and gamepad input to the world, steps it once per display
-/// frame and draws it with physics interpolation; F11 and Alt+Enter toggle
+/// The desktop platform: opens the window (resizable, high-DPI aware, vsync), stamps
+/// keyboard, mouse, touch and gamepad events with their real time and hands them to
+/// the game frames they fall in, runs the game frames real time has made due
+/// (DisplayLoop: fixed 1/60 s game frames, spaced by the assist game speed) and
+/// draws each display frame between the last two game frames; F11 and Alt+Enter toggle
 /// fullscreen; focus loss and gain pause and resume the app (unless the player's
 /// "pauseOnFocusLoss" setting is off: then held input is only let go). Headless, it
 /// draws into an offscreen surface with the software renderer and needs no display.
@@ -61,11 +65,11 @@ public:
     /// the world asks to quit. Returns the number of frames run.
     int RunHeadless(int frames, float fixedDelta = 1.0f / 60.0f,
                     const std::function<void(World&, int frame)>& scripted = {});
-    /// Draws the world's current state (interpolated between physics steps) and,
-    /// windowed, presents it.
-    void RenderFrame();
-    /// Draws the last frame again offscreen and writes it to a PNG.
-    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+    /// Draws the world `alpha` (0..1) of the way from its previous game frame to its
+    /// current one (1 = the current state) and, windowed, presents it.
+    void RenderFrame(float alpha = 1.0f);
+    /// Draws the world again offscreen, `alpha` as for RenderFrame, and writes it to a PNG.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr, float alpha = 1.0f);
 
     void ToggleFullscreen();
     bool IsFullscreen() const { return fullscreen_; }
@@ -95,11 +99,13 @@ public:
 private:
     bool OpenWindow();
     bool OpenOffscreen();
-    void PollEvents();
+    // Pad buttons' controls on the input timeline come after every key's.
+    static constexpr std::uint32_t kPadControls = 0x100;
+    TimedInput Stamp(const SDL_Event& event, double loopNow, Uint32 ticksNow);
+    void PollEvents(InputTimeline& timeline, double loopNow);
     void OpenPad(int deviceIndex);
     void ClosePad(SDL_JoystickID id);
     void UpdatePadStick();
-    float InterpolationAlpha() const;
     void SetFullscreen(bool on);
     void WindowResized(int width, int height);
     void UpdateScaleMode();
@@ -117,7 +123,6 @@ private:
     bool fullscreen_ = false;
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID padId_ = -1;
-    std::vector<SDL_Event> pending_;
     // The config's display values last applied (or written back).
     bool appliedFullscreen_ = false;
     int appliedWidth_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/app/World.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -102,10 +104,23 @@ World::~World() {
     physics_.reset();
 }
 
-void World::Step(float realDelta, const std::function<void(World&)>& feedEvents) {
+double World::GameSpeed() const { return gameSpeedOverride_.value_or(config_.Get(Setting::GameSpeed)); }
+
+void World::SetGameSpeedOverride(std::optional<double> speed) {
+    if (speed) {
+        const SettingInfo& info = EngineConfig::Info(Setting::GameSpeed);
+        speed = std::clamp(std::isnan(*speed) ? info.defaultValue : *speed, info.minimum, info.maximum);
+    }
+    gameSpeedOverride_ = speed;
+}
+
+void World::Step(float frameTime, const std::function<void(World&)>& feedEvents) {
     ApplyConfig();
-    // The assist game speed slows the whole game, real-time waits included.
-    time_.BeginFrame(realDelta * static_cast<float>(config_.Get(Setting::GameSpeed)));
+    // The assist game speed only spaces the frames out in real time: each frame is the
+    // same game frame, and stands for more real seconds.
+    const float gameSpeed = static_cast<float>(GameSpeed());
+    time_.BeginFrame(frameTime, gameSpeed);
+    const double realDelta = std::max(0.0f, frameTime) / static_cast<double>(gameSpeed);
     input_.BeginFrame();
 
     // 1. Platform events.
@@ -114,7 +129,7 @@ void World::Step(float realDelta, const std::function<void(World&)>& feedEvents)
     ads_->CaptureInput(input_);
     ui_->HandlePointerEvents(input_);
     // An advert waits while the application is paused.
-    ads_->Update(paused_ ? 0.0 : static_cast<double>(realDelta));
+    ads_->Update(paused_ ? 0.0 : realDelta);
 
     // 2. Fixed physics steps.
     accumulator_ += time_.DeltaTime();

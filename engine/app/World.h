@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/EngineConfig.h"
@@ -72,12 +73,22 @@ public:
     SceneManager& Scenes() { return *sceneManager_; }
     PhysicsWorld& Physics() { return *physics_; }
     /// The player's desktop settings (services.config): its volumes become the audio
-    /// gains at the start of the next frame, its game speed scales every frame's time.
+    /// gains at the start of the next frame; its game speed is the loops' clock rate.
     EngineConfig& Config() { return config_; }
     const WorldOptions& Options() const { return options_; }
 
-    /// Runs one frame that took `realDelta` seconds of real time.
-    void Step(float realDelta, const std::function<void(World&)>& feedEvents = {});
+    /// Runs one game frame of nominal length `frameTime` s (the loops use
+    /// FrameClock::kGameFrame): frame time is `frameTime` × the time scale, and the
+    /// frame stands for `frameTime` / GameSpeed() s of real time (real-time waits,
+    /// adverts).
+    void Step(float frameTime, const std::function<void(World&)>& feedEvents = {});
+
+    /// The assist game speed in force, 0.5..1: the run's override, else the config's.
+    /// It sets how fast game frames come in real time, never what one frame does.
+    double GameSpeed() const;
+    /// Sets the game speed of this run only (not saved); nullopt = the config's again.
+    /// Clamped to the setting's range.
+    void SetGameSpeedOverride(std::optional<double> speed);
 
     /// The application lost or regained focus: OnAppPaused(true/false) to every
     /// live behaviour. Call from `feedEvents`.
@@ -107,6 +118,7 @@ private:
     Services services_;
     EngineConfig config_;
     std::uint64_t appliedConfig_ = 0;
+    std::optional<double> gameSpeedOverride_;
     bool configApplied_ = false;
     // Drawing and animation (the scene goes first, so these outlive its hooks).
     std::unique_ptr<AssetLibrary> assets_;

@@ -6,9 +6,11 @@ namespace engine {
 
 /// The world's clocks. All durations are in seconds.
 ///
-/// Frame time is the last frame's real duration (capped at `maxFrameTime`) times the
-/// time scale; read inside a physics-step hook it is the fixed step instead. The
-/// scaled clock advances by frame time; the real clock by the uncapped real delta.
+/// Frame time is the game frame's nominal length (1/60 s in the game's loops, capped
+/// at `maxFrameTime`) times the time scale; read inside a physics-step hook it is the
+/// fixed step instead. The scaled clock advances by frame time; the real clock by the
+/// real time the frame stands for (its length over the assist game speed, which
+/// slows how often frames come, not what happens in one).
 class Time {
 public:
     /// Length of one physics step in scaled seconds.
@@ -18,7 +20,8 @@ public:
 
     /// Scaled duration of the current frame (the fixed step inside physics hooks), s.
     float DeltaTime() const { return inPhysicsStep_ ? fixedStep : deltaTime_; }
-    /// Real (unscaled) duration of the current frame, capped, s.
+    /// Real (unscaled) time the current frame stands for, s: its capped nominal length
+    /// over the game speed.
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     /// Scaled game time since the world started, s.
     double GameTime() const { return gameTime_; }
@@ -34,12 +37,15 @@ public:
     /// True while physics-step hooks run.
     bool InPhysicsStep() const { return inPhysicsStep_; }
 
-    /// Engine use: begin a frame that took `realDelta` seconds of real time.
-    void BeginFrame(float realDelta) {
-        if (realDelta < 0.0f) realDelta = 0.0f;
-        realTime_ += realDelta;
-        unscaledDelta_ = realDelta > maxFrameTime ? maxFrameTime : realDelta;
-        deltaTime_ = unscaledDelta_ * timeScale_;
+    /// Engine use: begin a frame of nominal length `frameTime` s that stands for
+    /// `frameTime / gameSpeed` s of real time (gameSpeed 0..1, 0 or less reads as 1).
+    void BeginFrame(float frameTime, float gameSpeed = 1.0f) {
+        if (frameTime < 0.0f) frameTime = 0.0f;
+        if (!(gameSpeed > 0.0f) || gameSpeed > 1.0f) gameSpeed = 1.0f;
+        realTime_ += static_cast<double>(frameTime) / gameSpeed;
+        const float capped = frameTime > maxFrameTime ? maxFrameTime : frameTime;
+        unscaledDelta_ = capped / gameSpeed;
+        deltaTime_ = capped * timeScale_;
         gameTime_ += deltaTime_;
         ++frameCount_;
     }

@@ -30,8 +30,8 @@ TEST(InputScript, RefusesBadLinesWithFileAndLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"0 tap key:Space", "s.txt:1: expected a frame number of 1 or more, got \"0\""},
-        {"x tap key:Space", "s.txt:1: expected a frame number of 1 or more, got \"x\""},
+        {"0 tap key:Space", "s.txt:1: expected a frame number of 1 or more or a time such as 2.350s, got \"0\""},
+        {"x tap key:Space", "s.txt:1: expected a frame number of 1 or more or a time such as 2.350s, got \"x\""},
         {"5 tap key:Space\n4 tap key:Space", "s.txt:2: frame 4 comes before frame 5"},
         {"5 hold key:Space", "s.txt:1: unknown action \"hold\" (down, up, tap, quit, focus-lost, focus-gained)"},
         {"5 tap key:Banana", "s.txt:1: unknown key \"Banana\""},
@@ -40,11 +40,60 @@ TEST(InputScript, RefusesBadLinesWithFileAndLine) {
         {"5 tap mouse:1", "s.txt:1: unknown control kind \"mouse\" (key, pad, button)"},
         {"5", "s.txt:1: missing action after the frame number"},
         {"5 quit now", "s.txt:1: \"quit\" takes no control"},
+        {"1.5s", "s.txt:1: missing action after the time"},
+        {"-1s tap key:Space", "s.txt:1: expected a time in seconds such as 2.350s, got \"-1s\""},
+        {"1e3s tap key:Space", "s.txt:1: expected a time in seconds such as 2.350s, got \"1e3s\""},
+        {"1.2.3s tap key:Space", "s.txt:1: expected a time in seconds such as 2.350s, got \"1.2.3s\""},
+        {"infs tap key:Space", "s.txt:1: expected a time in seconds such as 2.350s, got \"infs\""},
+        {"2s tap key:Space\n1.999s tap key:Space", "s.txt:2: time 1.999s comes before an earlier line's time"},
+        {"80000000s quit", "s.txt:1: time 80000000s is past the last time a script may name (70000000s)"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", error)) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, LinesAtARealTimeKeepTheirTimeAndSitBesideFrameLines) {
+    std::string error;
+    auto s = InputScript::Parse("2.350s down key:Space\n10 tap key:Right\n2.5s up key:Space\n0s tap pad:A\n", "s.txt",
+                                error);
+    // Times and frames each keep their own order; a time may follow a later frame.
+    ASSERT_FALSE(s) << "0s comes before 2.5s";
+    s = InputScript::Parse("0s tap pad:A\n2.350s down key:Space\n10 tap key:Right\n2.5s up key:Space\n5s quit\n",
+                           "s.txt", error);
+    ASSERT_TRUE(s) << error;
+    const auto& events = s->Events();
+    ASSERT_EQ(events.size(), 5u);
+    ASSERT_TRUE(events[1].seconds);
+    EXPECT_DOUBLE_EQ(*events[1].seconds, 2.35);
+    EXPECT_EQ(events[1].frame, 0u);
+    EXPECT_FALSE(events[2].seconds);
+    EXPECT_EQ(events[4].action, ScriptEvent::Action::Quit);
+    // Frame counts see only the frame-numbered lines.
+    EXPECT_EQ(s->LastFrame(), 11u);
+    EXPECT_DOUBLE_EQ(s->Sections().front().LastTime(), 5.0);
+    EXPECT_EQ(s->EventsAt(10).size(), 1u);
+}
+
+TEST(CommandLine, SimulatedDisplayAndGameSpeedTakeTheirRanges) {
+    std::string error;
+    auto c = CommandLine::Parse({"--headless", "--refresh-rate", "144", "--game-speed", "0.75"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_DOUBLE_EQ(*c->refreshRate, 144.0);
+    EXPECT_DOUBLE_EQ(*c->gameSpeed, 0.75);
+    EXPECT_FALSE(CommandLine::Parse({}, error)->refreshRate);
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    for (const Case& bad : {Case{"--refresh-rate", "19"}, Case{"--refresh-rate", "501"}, Case{"--refresh-rate", "fast"},
+                            Case{"--refresh-rate", "nan"}, Case{"--game-speed", "0.4"}, Case{"--game-speed", "1.5"},
+                            Case{"--game-speed", "-1"}}) {
+        EXPECT_FALSE(CommandLine::Parse({bad.option, bad.value}, error)) << bad.option << " " << bad.value;
+        EXPECT_NE(error.find(bad.option), std::string::npos) << error;
+        EXPECT_NE(error.find(bad.value), std::string::npos) << error;
     }
 }
 

@@ -55,19 +55,30 @@ TEST(ConfigInTheWorld, UnchangedSettingsSendNoVolumeCalls) {
     EXPECT_EQ(audio.Recording()->CallsOf(engine::AudioCall::Op::SetVolume).size(), before);
 }
 
-TEST(ConfigInTheWorld, TheAssistSpeedScalesEveryFrameAndTheTimeScaleStillApplies) {
+TEST(ConfigInTheWorld, TheAssistSpeedSpacesFramesOutInRealTimeAndLeavesEachFrameAlone) {
     HeadlessWorld w;
     w.World().Config().Set(Setting::GameSpeed, 0.5);
+    EXPECT_DOUBLE_EQ(w.World().GameSpeed(), 0.5);
+    const double realBefore = w.Time().RealTime();
     w.Step();
-    EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame * 0.5f);
-    EXPECT_FLOAT_EQ(w.Time().UnscaledDeltaTime(), kFrame * 0.5f) << "real-time waits slow down too";
+    EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame) << "the game frame is the same game frame";
+    EXPECT_FLOAT_EQ(w.Time().UnscaledDeltaTime(), kFrame * 2.0f) << "it stands for twice the real time";
+    EXPECT_NEAR(w.Time().RealTime() - realBefore, kFrame * 2.0, 1e-6);
     w.Time().SetTimeScale(0.5f);
     w.Step();
-    EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame * 0.25f);
+    EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame * 0.5f) << "the time scale still applies";
+    // A run's own speed stands in front of the setting and is not the setting.
+    w.World().SetGameSpeedOverride(0.75);
+    EXPECT_DOUBLE_EQ(w.World().GameSpeed(), 0.75);
+    EXPECT_DOUBLE_EQ(w.World().Config().Get(Setting::GameSpeed), 0.5);
+    w.World().SetGameSpeedOverride(0.1);
+    EXPECT_DOUBLE_EQ(w.World().GameSpeed(), 0.5) << "clamped to the assist range";
+    w.World().SetGameSpeedOverride(std::nullopt);
     w.World().Config().Set(Setting::GameSpeed, 1.0);
     w.Time().SetTimeScale(1.0f);
     w.Step();
     EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame);
+    EXPECT_FLOAT_EQ(w.Time().UnscaledDeltaTime(), kFrame);
 }
 
 TEST(ConfigInTheWorld, ShakeStrengthScalesTheNoiseOfEveryFollowCamera) {

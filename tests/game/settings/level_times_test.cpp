@@ -119,7 +119,7 @@ TEST_F(LevelTimerTest, OnlyABetterRunReplacesTheBestAndTheScreenShowsTheBest) {
 TEST_F(LevelTimerTest, TheAssistSpeedCountsAsGameTime) {
     s.Config().Set(engine::Setting::GameSpeed, 0.5);
     Run(120);
-    EXPECT_NEAR(timer->Elapsed(), 60 * kFrame, 1e-4) << "two real seconds at half speed are one game second";
+    EXPECT_NEAR(timer->Elapsed(), 120 * kFrame, 1e-4) << "120 game frames are two game seconds (four real ones)";
 }
 
 TEST_F(LevelTimerTest, TheBestTimesAreNotInTheGamesSettingsStore) {
