@@ -72,6 +72,7 @@ bool Bindings::IsDefault() const {
 }
 
 bool Bindings::Held(Control c, const Input& in) const {
+    if (c != Control::Pause && in.ActionsSuspended()) return false;
     for (Key k : Keys(c))
         if (in.Held(k)) return true;
     for (PadButton b : Buttons(c))
@@ -80,6 +81,7 @@ bool Bindings::Held(Control c, const Input& in) const {
 }
 
 bool Bindings::Pressed(Control c, const Input& in) const {
+    if (c != Control::Pause && in.ActionsSuspended()) return false;
     for (Key k : Keys(c))
         if (in.Pressed(k)) return true;
     for (PadButton b : Buttons(c))

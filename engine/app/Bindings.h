@@ -49,7 +49,9 @@ public:
     const std::vector<Key>& Keys(Control c) const { return keys_[Index(c)]; }
     const std::vector<PadButton>& Buttons(Control c) const { return buttons_[Index(c)]; }
 
-    /// Any of the control's keys or pad buttons is held / went down this frame.
+    /// Any of the control's keys or pad buttons is held / went down this frame. The
+    /// game's controls read as idle while the input's game actions are suspended
+    /// (Input::ActionsSuspended); Pause, which works the menus, always answers.
     bool Held(Control c, const Input& in) const;
     bool Pressed(Control c, const Input& in) const;
 

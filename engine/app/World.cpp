@@ -122,6 +122,9 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
     time_.BeginFrame(frameTime, gameSpeed);
     const double realDelta = std::max(0.0f, frameTime) / static_cast<double>(gameSpeed);
     input_.BeginFrame();
+    // A frame that begins frozen (a paused game) gives the game's actions nothing:
+    // keys pressed on a pause card work the card, not the hero.
+    input_.SuspendActions(time_.TimeScale() == 0.0f);
 
     // 1. Platform events.
     if (feedEvents) feedEvents(*this);

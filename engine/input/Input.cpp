@@ -70,12 +70,12 @@ void Input::ReleaseAll() {
 }
 
 bool Input::ButtonHeld(std::string_view name) const {
-    if (name == "Jump") return Held(Key::Space) || Held(Key::W) || Held(Key::Up);
+    if (name == "Jump") return ActionHeld(Key::Space) || ActionHeld(Key::W) || ActionHeld(Key::Up);
     return false;
 }
 
 bool Input::ButtonPressed(std::string_view name) const {
-    if (name == "Jump") return Pressed(Key::Space) || Pressed(Key::W) || Pressed(Key::Up);
+    if (name == "Jump") return ActionPressed(Key::Space) || ActionPressed(Key::W) || ActionPressed(Key::Up);
     return false;
 }
 

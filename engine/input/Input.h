@@ -39,6 +39,13 @@ struct PointerEvent {
 
 /// Keyboard, gamepad and pointer state for one frame. The platform writes it at
 /// the start of the frame; behaviours read it. "Pressed" means went down this frame.
+///
+/// Two views of the same state. The plain queries (Held, Pressed, PadPressed,
+/// PadStick, ...) are the menus' and the interface's: they always answer. The
+/// gameplay queries (Action*, the named buttons) are what the game's own actions
+/// read: while game actions are suspended (the world suspends them for every frame
+/// that begins with the time scale at 0, a paused game) they report nothing held,
+/// pressed or leaning, so a key pressed on a pause card never acts in the frozen game.
 class Input {
 public:
     Input();
@@ -47,8 +54,20 @@ public:
     bool Pressed(Key k) const { return pressed_[Index(k)]; }
     bool Released(Key k) const { return released_[Index(k)]; }
 
-    /// Named buttons: "Jump" is Space, W and Up. (The pad reaches the game through
-    /// the on-screen controls' operations instead, so it is not counted twice.)
+    /// Gameplay view of a key: as Held / Pressed, but nothing while actions are suspended.
+    bool ActionHeld(Key k) const { return !suspended_ && Held(k); }
+    bool ActionPressed(Key k) const { return !suspended_ && Pressed(k); }
+    /// Gameplay view of a pad button.
+    bool ActionPadHeld(PadButton b) const { return !suspended_ && PadHeld(b); }
+    bool ActionPadPressed(PadButton b) const { return !suspended_ && PadPressed(b); }
+    /// Gameplay view of the left stick: centred while actions are suspended.
+    glm::vec2 ActionStick() const { return suspended_ ? glm::vec2(0.0f) : padStick_; }
+    /// True while the gameplay queries report nothing.
+    bool ActionsSuspended() const { return suspended_; }
+
+    /// Named gameplay buttons: "Jump" is Space, W and Up (nothing while actions are
+    /// suspended). (The pad reaches the game through the on-screen controls'
+    /// operations instead, so it is not counted twice.)
     bool ButtonHeld(std::string_view name) const;
     bool ButtonPressed(std::string_view name) const;
 
@@ -73,6 +92,8 @@ public:
     void Pointer(const PointerEvent& e) { pointerEvents_.push_back(e); }
     /// Releases everything held (focus lost).
     void ReleaseAll();
+    /// Suspends or resumes the gameplay queries (the world sets it each frame).
+    void SuspendActions(bool suspended) { suspended_ = suspended; }
 
     static Key KeyFromName(std::string_view name);
     static std::string_view KeyName(Key k);
@@ -86,6 +107,7 @@ private:
     std::array<bool, kPad> padHeld_{}, padPressed_{};
     glm::vec2 padStick_{0.0f};
     bool padConnected_ = false;
+    bool suspended_ = false;
     std::vector<PointerEvent> pointerEvents_;
 };
 

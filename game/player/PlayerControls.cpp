@@ -36,7 +36,7 @@ const engine::Bindings& PlayerControls::CurrentBindings() const {
 }
 
 int PlayerControls::HeldDirection(const engine::Input& in, const engine::Bindings& bindings) {
-    const float stickX = in.PadStick().x;
+    const float stickX = in.ActionStick().x;
     // A key pressed and let go within one frame still counts as held for it.
     const bool left = bindings.Held(Control::Left, in) || bindings.Pressed(Control::Left, in) ||
                       stickX <= -stickDeadZone;

@@ -35,7 +35,7 @@ void PlayerStates::SetBodyVelocity(glm::vec2 velocity) const {
 
 bool PlayerStates::KeyPressed(engine::Key key) const {
     const engine::Input* input = player.Svc().input;
-    return input && input->Pressed(key);
+    return input && input->ActionPressed(key);
 }
 
 bool PlayerStates::JumpButtonPressed() const {
