@@ -32,7 +32,7 @@ void detail::WaitAwaiter::await_suspend(Sequence::Handle h) {
         Time& t = p.scheduler->GetTime();
         p.wait.frame = t.FrameCount();
         if (kind == SequenceWait::Kind::ScaledSeconds) p.wait.deadline = t.GameTime() + seconds;
-        if (kind == SequenceWait::Kind::RealSeconds) p.wait.deadline = t.RealTime() + seconds;
+        if (kind == SequenceWait::Kind::RealSeconds) p.wait.deadline = t.UnscaledTime() + seconds;
     }
 }
 
@@ -130,7 +130,7 @@ bool Scheduler::IsDue(const SequenceWait& w) const {
         case SequenceWait::Kind::None:
         case SequenceWait::Kind::Frame: return true;
         case SequenceWait::Kind::ScaledSeconds: return time_.GameTime() + kWaitSlack >= w.deadline;
-        case SequenceWait::Kind::RealSeconds: return time_.RealTime() + kWaitSlack >= w.deadline;
+        case SequenceWait::Kind::RealSeconds: return time_.UnscaledTime() + kWaitSlack >= w.deadline;
         case SequenceWait::Kind::Until: return !w.condition || w.condition();
     }
     return true;

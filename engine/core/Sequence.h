@@ -81,7 +81,9 @@ struct WaitSeconds {
     double seconds;
     detail::WaitAwaiter operator co_await() const { return {SequenceWait::Kind::ScaledSeconds, seconds, {}}; }
 };
-/// Waits `seconds` of real time, whatever the time scale.
+/// Waits `seconds` of game time unaffected by the time scale (a hit-stop does not
+/// stretch it), on Time::UnscaledTime: like every game frame, the assist game speed
+/// slows it in wall-clock terms.
 struct WaitRealSeconds {
     double seconds;
     detail::WaitAwaiter operator co_await() const { return {SequenceWait::Kind::RealSeconds, seconds, {}}; }

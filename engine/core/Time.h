@@ -8,9 +8,14 @@ namespace engine {
 ///
 /// Frame time is the game frame's nominal length (1/60 s in the game's loops, capped
 /// at `maxFrameTime`) times the time scale; read inside a physics-step hook it is the
-/// fixed step instead. The scaled clock advances by frame time; the real clock by the
-/// real time the frame stands for (its length over the assist game speed, which
-/// slows how often frames come, not what happens in one).
+/// fixed step instead. Three clocks advance with each frame:
+/// - the scaled clock by frame time (the game's own time: pause and hit-stop slow it);
+/// - the unscaled clock by the frame's nominal length, whatever the time scale: waits
+///   "in real time" of the game's rules (a hit-stop's hold) count on it, so they take
+///   the same game frames at every display rate and every assist game speed;
+/// - the real clock by the wall-clock time the frame stands for, its length over the
+///   assist game speed (which slows how often frames come, not what happens in one):
+///   what the player sits through outside the game (an advert, a message) counts on it.
 class Time {
 public:
     /// Length of one physics step in scaled seconds.
@@ -20,12 +25,15 @@ public:
 
     /// Scaled duration of the current frame (the fixed step inside physics hooks), s.
     float DeltaTime() const { return inPhysicsStep_ ? fixedStep : deltaTime_; }
-    /// Real (unscaled) time the current frame stands for, s: its capped nominal length
-    /// over the game speed.
+    /// Unscaled duration of the current frame, s: its capped nominal length, whatever
+    /// the time scale and the game speed.
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     /// Scaled game time since the world started, s.
     double GameTime() const { return gameTime_; }
-    /// Real time since the world started, s (not affected by the time scale).
+    /// Game time since the world started not affected by the time scale, s.
+    double UnscaledTime() const { return unscaledTime_; }
+    /// Wall-clock time the world's frames stand for since it started, s (not affected
+    /// by the time scale; stretched by the assist game speed).
     double RealTime() const { return realTime_; }
     /// Frames begun since the world started; the first frame is number 1.
     std::uint64_t FrameCount() const { return frameCount_; }
@@ -44,7 +52,8 @@ public:
         if (!(gameSpeed > 0.0f) || gameSpeed > 1.0f) gameSpeed = 1.0f;
         realTime_ += static_cast<double>(frameTime) / gameSpeed;
         const float capped = frameTime > maxFrameTime ? maxFrameTime : frameTime;
-        unscaledDelta_ = capped / gameSpeed;
+        unscaledDelta_ = capped;
+        unscaledTime_ += capped;
         deltaTime_ = capped * timeScale_;
         gameTime_ += deltaTime_;
         ++frameCount_;
@@ -56,6 +65,7 @@ private:
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;
     double gameTime_ = 0.0;
+    double unscaledTime_ = 0.0;
     double realTime_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;

@@ -60,10 +60,12 @@ TEST(ConfigInTheWorld, TheAssistSpeedSpacesFramesOutInRealTimeAndLeavesEachFrame
     w.World().Config().Set(Setting::GameSpeed, 0.5);
     EXPECT_DOUBLE_EQ(w.World().GameSpeed(), 0.5);
     const double realBefore = w.Time().RealTime();
+    const double unscaledBefore = w.Time().UnscaledTime();
     w.Step();
     EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame) << "the game frame is the same game frame";
-    EXPECT_FLOAT_EQ(w.Time().UnscaledDeltaTime(), kFrame * 2.0f) << "it stands for twice the real time";
-    EXPECT_NEAR(w.Time().RealTime() - realBefore, kFrame * 2.0, 1e-6);
+    EXPECT_FLOAT_EQ(w.Time().UnscaledDeltaTime(), kFrame) << "a hit-stop's hold takes the same frames";
+    EXPECT_NEAR(w.Time().UnscaledTime() - unscaledBefore, kFrame, 1e-6);
+    EXPECT_NEAR(w.Time().RealTime() - realBefore, kFrame * 2.0, 1e-6) << "it stands for twice the wall-clock time";
     w.Time().SetTimeScale(0.5f);
     w.Step();
     EXPECT_FLOAT_EQ(w.Time().DeltaTime(), kFrame * 0.5f) << "the time scale still applies";

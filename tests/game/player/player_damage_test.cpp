@@ -235,11 +235,11 @@ protected:
 
 TEST_F(HitStopTest, HoldsForTheDelayInRealTimeThenRecoversByTheScaledFrameTimeUntilExactlyOne) {
     PlayerMovement& pm = Tuned(0.1f, 0.05f, 2.0f);
-    const double start = Time().RealTime();
+    const double start = Time().UnscaledTime();
     pm.StopTime();
     EXPECT_FLOAT_EQ(Time().TimeScale(), 0.05f);
-    // Held while less than 0.1 real seconds have passed.
-    while (Time().RealTime() - start < 0.1 - 1e-9) {
+    // Held while less than 0.1 unscaled seconds have passed.
+    while (Time().UnscaledTime() - start < 0.1 - 1e-9) {
         EXPECT_FLOAT_EQ(Time().TimeScale(), 0.05f);
         Step();
     }
@@ -266,10 +266,10 @@ TEST_F(HitStopTest, ASecondHitStopRestartsTheHold) {
     PlayerMovement& pm = Tuned(0.1f, 0.05f, 2.0f);
     pm.StopTime();
     Step(3);  // 0.05 s
-    const double second = Time().RealTime();
+    const double second = Time().UnscaledTime();
     pm.StopTime();
     EXPECT_EQ(S().Sequences().CountNamed(&pm, "StopRestoreTime"), 1u);
-    while (Time().RealTime() - second < 0.1 - 1e-9) {
+    while (Time().UnscaledTime() - second < 0.1 - 1e-9) {
         EXPECT_FALSE(pm.restoreTime) << "held until 0.1 s after the second call";
         EXPECT_FLOAT_EQ(Time().TimeScale(), 0.05f);
         Step();
