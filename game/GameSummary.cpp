@@ -5,6 +5,8 @@
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/states/PlayerStateManager.h"
+#include "game/player/states/PlayerStates.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ nlohmann::ordered_json DescribeRun(engine::World& world) {
     if (PlayerMovement* player = world.GetScene().FindBehaviour<PlayerMovement>()) {
         glm::vec3 p = player->GetTransform().Position();
         s["player"] = {{"x", p.x}, {"y", p.y}, {"health", player->health}};
+        if (player->playerStateManager && player->playerStateManager->CurrentState())
+            s["player"]["state"] = player->playerStateManager->CurrentState()->anim;
     } else {
         s["player"] = nullptr;
     }
