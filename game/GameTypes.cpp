@@ -18,6 +18,7 @@
 #include "game/enemies/flying/BatEnemy.h"
 #include "game/enemies/flying/BatSwarmController.h"
 #include "game/enemies/flying/HomingMissile.h"
+#include "game/flow/CheckpointReturn.h"
 #include "game/flow/CutsceneDialogBase.h"
 #include "game/flow/CutscenePictures.h"
 #include "game/flow/CutsceneEnd.h"
@@ -167,6 +168,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<CutsceneEnd>("CutsceneEnd");
     registry.Register<MainMenuLevel>("MainMenuLevel");
     registry.Register<Restart>("Restart");
+    registry.Register<CheckpointReturn>("CheckpointReturn");
     registry.Register<MainMenuHome>("MainMenuHome");
     registry.Register<CutsceneDialogBase>("CutsceneDialogBase");
     registry.Register<DialogScript>("DialogScript");

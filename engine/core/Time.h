@@ -38,9 +38,29 @@ public:
     /// Frames begun since the world started; the first frame is number 1.
     std::uint64_t FrameCount() const { return frameCount_; }
 
-    /// Global speed of the game: 1 normal, 0 frozen (pause); never negative.
+    /// Global speed of the game: 1 normal, 0 frozen; never negative. Reads 0 while
+    /// paused.
     float TimeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    /// Sets the speed; while paused it only sets the speed the pause gives back.
+    void SetTimeScale(float scale) { (paused_ ? scaleAfterPause_ : timeScale_) = scale < 0.0f ? 0.0f : scale; }
+
+    /// A pause holds the time scale at 0 until it ends, whatever SetTimeScale is
+    /// asked meanwhile (a hit-stop or an advert that sets the speed cannot end it);
+    /// ending it brings back the speed last set. Takes effect from the next frame's
+    /// time on.
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (paused) {
+            scaleAfterPause_ = timeScale_;
+            timeScale_ = 0.0f;
+        } else {
+            timeScale_ = scaleAfterPause_;
+        }
+    }
+    bool Paused() const { return paused_; }
+    /// The speed the game runs at once the pause ends (the time scale when not paused).
+    float ScaleAfterPause() const { return paused_ ? scaleAfterPause_ : timeScale_; }
 
     /// True while physics-step hooks run.
     bool InPhysicsStep() const { return inPhysicsStep_; }
@@ -68,6 +88,8 @@ private:
     double unscaledTime_ = 0.0;
     double realTime_ = 0.0;
     float timeScale_ = 1.0f;
+    float scaleAfterPause_ = 1.0f;
+    bool paused_ = false;
     std::uint64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
 };

@@ -39,6 +39,7 @@ void LoadingSceneManager::OnFirstFrame() {
 }
 
 void LoadingSceneManager::LoadLevelFunc(std::string levelName) {
+    loading_ = true;
     ShowLoadingScreen(true);
     StartSequence(LoadAsynchronously(std::move(levelName)), "LoadAsynchronously");
 }
@@ -50,6 +51,11 @@ bool LoadingSceneManager::RequestLoad(engine::Log* log, const std::string& level
     }
     if (log) log->Warning("no scene loader is ready yet: the request to load \"" + levelName + "\" is ignored");
     return false;
+}
+
+bool LoadingSceneManager::LoadUnderway() {
+    const LoadingSceneManager* loader = Instance.Get();
+    return loader && loader->Loading();
 }
 
 engine::Sequence LoadingSceneManager::LoadAsynchronously(std::string levelName) {

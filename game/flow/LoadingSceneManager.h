@@ -38,12 +38,19 @@ public:
     /// is dropped with a warning in `log` (when given). True when it was passed on.
     static bool RequestLoad(engine::Log* log, const std::string& levelName);
 
+    /// True from a LoadLevelFunc until the next scene replaces this one.
+    bool Loading() const { return loading_; }
+    /// True while the current scene's loader is taking the game to another scene.
+    static bool LoadUnderway();
+
     void OnCreated() override;
     void OnFirstFrame() override;
 
 private:
     engine::Sequence LoadAsynchronously(std::string levelName);
     void ShowLoadingScreen(bool visible);
+
+    bool loading_ = false;
 };
 
 }  // namespace game

@@ -1,13 +1,16 @@
 #include "game/flow/MenuManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/app/EngineConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiText.h"
+#include "game/flow/CheckpointReturn.h"
 #include "game/flow/LoadingSceneManager.h"
 #include "game/flow/Typewriter.h"
+#include "game/level/LevelClear.h"
 #include "game/persistence/GlobalDbValue.h"
 
 namespace game {
@@ -73,12 +76,27 @@ void MenuManager::OnFrame() {
     // A life bought or granted while the panel is up closes it.
     if (engine::SettingsStore* store = Svc().store; store && GlobalDbValue::Global_Lives(*store) > 0)
         SetShown(GameOver, false);
+    ApplyHold();
 }
 
 void MenuManager::OnAppPaused(bool paused) {
-    // Every report toggles, whichever way it goes.
-    (void)paused;
-    Pause();
+    // Input scripts and other platforms send the report whatever the setting says.
+    const engine::EngineConfig* config = Svc().config;
+    if (config && !config->Flag(engine::Setting::PauseOnFocusLoss)) return;
+    // No click: nobody is looking when the window goes to the background.
+    if (paused) {
+        if (paused_ || PauseRefused()) return;
+        EnterPause();
+        pausedByFocusLoss_ = true;
+    } else if (paused_ && pausedByFocusLoss_) {
+        LeavePause();
+    }
+}
+
+void MenuManager::OnDestroyed() {
+    // The clock belongs to the world, which goes on into the next scene.
+    if (engine::Time* time = Svc().time; time && holding_) time->SetPaused(false);
+    holding_ = false;
 }
 
 void MenuManager::EnableMenu() { SetShown(Gui, true); }
@@ -86,21 +104,60 @@ void MenuManager::EnableMenu() { SetShown(Gui, true); }
 void MenuManager::DisableMenu() { SetShown(Gui, false); }
 
 void MenuManager::Pause() {
+    // The loading screen covers the panels: a press there would change what is
+    // hidden under it, and a held clock would stop the loader's wait.
+    if (LoadingSceneManager::LoadUnderway()) return;
+    if (!paused_ && PauseRefused()) return;
     PlayClick();
-    engine::Time* time = Svc().time;
-    if (!time) return;
-    if (time->TimeScale() != 0.0f) {
-        SetShown(GamePause, true);
-        SetShown(Gui, false);
-        time->SetTimeScale(0.0f);
-    } else {
-        SetShown(GamePause, false);
-        SetShown(Gui, true);
-        time->SetTimeScale(1.0f);
-    }
+    if (paused_)
+        LeavePause();
+    else
+        EnterPause();
 }
 
-void MenuManager::GameOverPanel() { SetShown(GameOver, true); }
+bool MenuManager::PauseRefused() const {
+    // The level-clear card and the game-over panel have their own buttons, and the
+    // pause panel would only stack under them.
+    return LoadingSceneManager::LoadUnderway() || GameOverShown() || GetScene().FindBehaviour<LevelClear>() != nullptr;
+}
+
+void MenuManager::EnterPause() {
+    paused_ = true;
+    pausedByFocusLoss_ = false;
+    SetShown(GamePause, true);
+    SetShown(Gui, false);
+    ApplyHold();
+}
+
+void MenuManager::LeavePause() {
+    paused_ = false;
+    pausedByFocusLoss_ = false;
+    SetShown(GamePause, false);
+    SetShown(Gui, true);
+    ApplyHold();
+}
+
+bool MenuManager::GameOverShown() const {
+    const engine::GameObject* panel = GameOver.Get();
+    return panel && panel->ActiveInHierarchy();
+}
+
+void MenuManager::ApplyHold() {
+    engine::Time* time = Svc().time;
+    if (!time) return;
+    const bool hold = !LoadingSceneManager::LoadUnderway() && (paused_ || GameOverShown());
+    if (hold == holding_) return;
+    holding_ = hold;
+    time->SetPaused(hold);
+}
+
+void MenuManager::GameOverPanel() {
+    SetShown(GameOver, true);
+    // A blow that lands in the frame of a pause can still end the last life: the
+    // game-over panel then takes the pause panel's place.
+    if (paused_) LeavePause();
+    ApplyHold();
+}
 
 void MenuManager::RestartGame() {
     SetTimeScale(1.0f);
@@ -108,7 +165,17 @@ void MenuManager::RestartGame() {
     if (engine::SceneManager* scenes = Svc().scenes) LoadThroughLoader(scenes->ActiveSceneName());
 }
 
-void MenuManager::GotoCheckPoint() { RestartGame(); }
+void MenuManager::GotoCheckPoint() {
+    // One reload at a time carries the checkpoints.
+    if (LoadingSceneManager::LoadUnderway()) return;
+    SetTimeScale(1.0f);
+    PlayClick();
+    engine::SceneManager* scenes = Svc().scenes;
+    if (!scenes) return;
+    const std::string level = scenes->ActiveSceneName();
+    if (LoadingSceneManager::RequestLoad(Svc().log, level)) CheckpointReturn::Carry(GetScene(), level);
+    ApplyHold();
+}
 
 void MenuManager::ReturnToMainMenu() {
     SetTimeScale(1.0f);
@@ -146,6 +213,7 @@ void MenuManager::PlayClick() {
 
 void MenuManager::LoadThroughLoader(const std::string& sceneName) {
     LoadingSceneManager::RequestLoad(Svc().log, sceneName);
+    ApplyHold();
 }
 
 void MenuManager::SetTimeScale(float scale) {

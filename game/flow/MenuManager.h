@@ -17,8 +17,14 @@ class UiText;
 namespace game {
 
 /// The level's in-game menu: owns the user-interface panels, plays the start banner,
-/// pauses and resumes the game through the time scale, and carries out the menu
-/// buttons' commands (restart, checkpoint, main menu, new game, quit).
+/// pauses and resumes the game, and carries out the menu buttons' commands (restart,
+/// checkpoint, main menu, new game, quit).
+///
+/// The pause is a hold on the clock (engine::Time::SetPaused), so nothing that sets
+/// the time scale meanwhile, such as a hit-stop, can end it; the game-over panel holds
+/// the clock the same way while it shows. There is no pause while a scene load is
+/// under way, nor while the level-clear card or the game-over panel shows, and a load
+/// lets go of every hold so that the loader's scaled wait runs.
 class MenuManager : public engine::Behaviour {
 public:
     /// The manager of the current level, set when it is created.
@@ -40,14 +46,19 @@ public:
 
     void EnableMenu();
     void DisableMenu();
-    /// Toggles between running (time scale 1) and paused (time scale 0).
+    /// Pauses a running game or resumes a paused one (with a click); does nothing
+    /// while pausing is refused (see the class comment).
     void Pause();
+    /// The pause panel is up and the clock held.
+    bool Paused() const { return paused_; }
     void GameOverPanel();
     /// Reloads the active scene through the scene loader, at time scale 1.
     void RestartGame();
+    /// Reloads the active scene with the player back at the last checkpoint taken.
     void GotoCheckPoint();
     void ReturnToMainMenu();
-    /// Clears the whole settings store and loads "MainMenu"; leaves the time scale.
+    /// Clears the whole settings store and loads "MainMenu"; leaves the time scale
+    /// (the pause still lets go, as for every load).
     void NewGame();
     /// Sets the time scale back to 1, for controls that must work while paused
     /// (a new-game button on the pause panel calls it before NewGame).
@@ -64,13 +75,27 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    /// With "pauseOnFocusLoss" on, focus loss pauses a running game and focus
+    /// return resumes only a pause that focus loss made; with it off, nothing.
     void OnAppPaused(bool paused) override;
+    void OnDestroyed() override;
 
 private:
     engine::Sequence StartGame();
     void PlayClick();
     void LoadThroughLoader(const std::string& sceneName);
     void SetTimeScale(float scale);
+    bool PauseRefused() const;
+    void EnterPause();
+    void LeavePause();
+    bool GameOverShown() const;
+    /// Holds the clock while paused or while the game-over panel shows, unless a load
+    /// is under way.
+    void ApplyHold();
+
+    bool paused_ = false;
+    bool pausedByFocusLoss_ = false;
+    bool holding_ = false;
 };
 
 }  // namespace game

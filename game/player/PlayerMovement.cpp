@@ -472,7 +472,9 @@ void PlayerMovement::ShakeCamera() {
 
 void PlayerMovement::RecoverTimeScale() {
     engine::Time* time = Svc().time;
-    if (!time) return;
+    // A pause holds the clock at 0, which the raise would store as the speed to come
+    // back to: the recovery waits for the pause to end and goes on from there.
+    if (!time || time->Paused()) return;
     // The raise uses the scaled frame time, so recovery speeds up as time returns.
     if (time->TimeScale() < 1.0f) {
         time->SetTimeScale(time->TimeScale() + FrameTime() * timeRestoreSpeed);

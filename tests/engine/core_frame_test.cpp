@@ -127,6 +127,26 @@ TEST(FrameOrder, PhysicsStepsFollowScaledTime) {
     EXPECT_EQ(c.steps, 75);
 }
 
+TEST(FrameOrder, APauseHoldsTimeWhateverTheScaleIsSetToMeanwhile) {
+    HeadlessWorld w;
+    Time& t = w.Time();
+    t.SetTimeScale(0.05f);
+    t.SetPaused(true);
+    EXPECT_EQ(t.TimeScale(), 0.0f);
+    t.SetTimeScale(1.0f);
+    EXPECT_EQ(t.TimeScale(), 0.0f) << "a write during the pause does not end it";
+    EXPECT_EQ(t.ScaleAfterPause(), 1.0f);
+    const double before = t.GameTime();
+    w.Step(30);
+    EXPECT_EQ(t.GameTime(), before);
+    t.SetTimeScale(0.25f);
+    t.SetPaused(false);
+    EXPECT_FALSE(t.Paused());
+    EXPECT_EQ(t.TimeScale(), 0.25f) << "the last speed set comes back";
+    w.Step(1);
+    EXPECT_FLOAT_EQ(t.DeltaTime(), 0.25f * kFrame);
+}
+
 namespace {
 class Waiter : public Behaviour {
 public:

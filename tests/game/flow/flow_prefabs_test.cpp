@@ -97,7 +97,10 @@ TEST_F(FlowPrefabsTest, ThePausePanelOffersEveryCommandAndTheRewardedLife) {
     EXPECT_EQ(Calls("MenuManager/PauseMenu/Card/MainMenu"), Names{"MenuManager.ReturnToMainMenu"});
     EXPECT_EQ(Calls("MenuManager/PauseMenu/Card/Quit"), Names{"MenuManager.Quit"});
     EXPECT_EQ(Calls("MenuManager/PauseMenu/Card/Life"), Names{"RewardedAdsButton.ShowAd"});
-    EXPECT_EQ(Calls("MenuManager/PauseMenu/Card/NewGame"), (Names{"MenuManager.ResetTimeScale", "MenuManager.NewGame"}));
+    EXPECT_EQ(Calls("MenuManager/PauseMenu/Card/NewGame"), Names{"ModalPanel.Open"});
+    EXPECT_EQ(Calls("MenuManager/ConfirmNewGame/Card/Yes"),
+              (Names{"MenuManager.ResetTimeScale", "MenuManager.NewGame", "ModalPanel.Close"}));
+    EXPECT_EQ(Calls("MenuManager/ConfirmNewGame/Card/No"), Names{"ModalPanel.Close"});
     EXPECT_EQ(Calls("MenuManager/Gui/PauseButton"), Names{"MenuManager.Pause"});
 }
 
@@ -114,14 +117,19 @@ TEST_F(FlowPrefabsTest, PauseAndResumeThroughTheButtons) {
     EXPECT_TRUE(menu.Gui->ActiveSelf());
 }
 
-TEST_F(FlowPrefabsTest, NewGameFromThePausePanelClearsTheStoreAndReachesTheMenu) {
+TEST_F(FlowPrefabsTest, NewGameFromThePausePanelAsksThenClearsTheStoreAndReachesTheMenu) {
     Level("Level2");
     StepSeconds(2.1);
     SetLevelIndex(2);
     ButtonAt("MenuManager/Gui/PauseButton").Click();
     Step();
     ButtonAt("MenuManager/PauseMenu/Card/NewGame").Click();
+    Step();
+    EXPECT_TRUE(At("MenuManager/ConfirmNewGame").ActiveSelf()) << "it asks first";
+    EXPECT_EQ(LevelIndex(), 2);
+    ButtonAt("MenuManager/ConfirmNewGame/Card/Yes").Click();
     EXPECT_FALSE(Store().HasKey(GlobalDbValue::global_currentlevelIndex));
+    EXPECT_FALSE(At("MenuManager/ConfirmNewGame").ActiveSelf());
     StepSeconds(1.2);
     EXPECT_EQ(Active(), "MainMenu");
     EXPECT_FLOAT_EQ(Clock().TimeScale(), 1.0f);

@@ -123,22 +123,6 @@ TEST_F(MenuManagerTest, PauseTwiceReturnsToRunningAndClicksEachTime) {
     EXPECT_EQ(Clicks(), 2u);
 }
 
-TEST_F(MenuManagerTest, EachAppPausedReportTogglesWhateverItSays) {
-    Rig r = MakeMenu();
-    StepSeconds(2.5);
-    // To the background and back.
-    W().SetAppPaused(true);
-    ExpectPaused(r);
-    W().SetAppPaused(false);
-    ExpectRunning(r);
-    // Already paused: the background resumes it, the return pauses it again.
-    r.menu->Pause();
-    W().SetAppPaused(true);
-    ExpectRunning(r);
-    W().SetAppPaused(false);
-    ExpectPaused(r);
-}
-
 TEST_F(MenuManagerTest, TheGameOverPanelStaysOnlyWhileNoLifeIsLeft) {
     Rig r = MakeMenu();
     Step();
@@ -180,16 +164,6 @@ TEST_F(MenuManagerTest, RestartWhilePausedRestoresTimeAtOnceAndReloadsTheActiveS
     EXPECT_FALSE(MenuManager::instance) << "the scene was replaced by a fresh copy";
 }
 
-TEST_F(MenuManagerTest, GoToCheckpointIsARestart) {
-    Load("Level3");
-    Rig r = MakeMenu();
-    Step();
-    r.menu->GotoCheckPoint();
-    StepSeconds(1.2);
-    EXPECT_EQ(Active(), "Level3");
-    EXPECT_FALSE(MenuManager::instance);
-}
-
 TEST_F(MenuManagerTest, ReturnToMainMenuWhilePausedRestoresTimeAndLoadsTheMenu) {
     Load("Level1");
     Sound();
@@ -224,19 +198,16 @@ TEST_F(MenuManagerTest, NewGameClearsTheWholeStoreAndLoadsTheMenuSilently) {
     EXPECT_EQ(GlobalDbValue::Global_Lives(Store()), 3);
 }
 
-TEST_F(MenuManagerTest, NewGameLeavesTheTimeScaleSoPauseControlsResetItFirst) {
+TEST_F(MenuManagerTest, NewGameLeavesTheTimeScaleButAPauseLetsGoForTheLoad) {
     Load("Level1");
     Rig r = MakeMenu();
     StepSeconds(2.5);
+    Clock().SetTimeScale(0.5f);
     r.menu->Pause();
     r.menu->NewGame();
-    EXPECT_FLOAT_EQ(Clock().TimeScale(), 0.0f);
-    StepSeconds(3.0);
-    EXPECT_EQ(Active(), "Level1") << "the loader's lead-in runs in scaled time";
-    // What the pause panel's new-game button does.
-    r.menu->ResetTimeScale();
-    r.menu->NewGame();
-    StepSeconds(1.2);
+    EXPECT_FALSE(Clock().Paused());
+    EXPECT_FLOAT_EQ(Clock().TimeScale(), 0.5f) << "the speed set before the pause";
+    StepSeconds(2.2);
     EXPECT_EQ(Active(), "MainMenu");
 }
 
