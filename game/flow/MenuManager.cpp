@@ -86,10 +86,10 @@ void MenuManager::OnAppPaused(bool paused) {
     // No click: nobody is looking when the window goes to the background.
     if (paused) {
         if (paused_ || PauseRefused()) return;
-        EnterPause();
+        SetPaused(true);
         pausedByFocusLoss_ = true;
     } else if (paused_ && pausedByFocusLoss_) {
-        LeavePause();
+        SetPaused(false);
     }
 }
 
@@ -109,10 +109,7 @@ void MenuManager::Pause() {
     if (LoadingSceneManager::LoadUnderway()) return;
     if (!paused_ && PauseRefused()) return;
     PlayClick();
-    if (paused_)
-        LeavePause();
-    else
-        EnterPause();
+    SetPaused(!paused_);
 }
 
 bool MenuManager::PauseRefused() const {
@@ -121,19 +118,11 @@ bool MenuManager::PauseRefused() const {
     return LoadingSceneManager::LoadUnderway() || GameOverShown() || GetScene().FindBehaviour<LevelClear>() != nullptr;
 }
 
-void MenuManager::EnterPause() {
-    paused_ = true;
+void MenuManager::SetPaused(bool paused) {
+    paused_ = paused;
     pausedByFocusLoss_ = false;
-    SetShown(GamePause, true);
-    SetShown(Gui, false);
-    ApplyHold();
-}
-
-void MenuManager::LeavePause() {
-    paused_ = false;
-    pausedByFocusLoss_ = false;
-    SetShown(GamePause, false);
-    SetShown(Gui, true);
+    SetShown(GamePause, paused);
+    SetShown(Gui, !paused);
     ApplyHold();
 }
 
@@ -155,7 +144,7 @@ void MenuManager::GameOverPanel() {
     SetShown(GameOver, true);
     // A blow that lands in the frame of a pause can still end the last life: the
     // game-over panel then takes the pause panel's place.
-    if (paused_) LeavePause();
+    if (paused_) SetPaused(false);
     ApplyHold();
 }
 

@@ -86,8 +86,9 @@ private:
     void LoadThroughLoader(const std::string& sceneName);
     void SetTimeScale(float scale);
     bool PauseRefused() const;
-    void EnterPause();
-    void LeavePause();
+    /// Shows or hides the pause panel (the controls the other way) and holds or
+    /// frees the clock to match.
+    void SetPaused(bool paused);
     bool GameOverShown() const;
     /// Holds the clock while paused or while the game-over panel shows, unless a load
     /// is under way.

@@ -3,31 +3,34 @@
 // One of the game's own levels in a headless world, played by an input script the
 // way `emberleap --headless --input` plays it, with the state read back between runs.
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/EngineConfig.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "game/GameSummary.h"
 #include "game/GameTypes.h"
 #include "game/flow/MenuManager.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/PlayerMovement.h"
 #include "tests/fixtures/HeadlessWorld.h"
+#include "tests/fixtures/ScriptLines.h"
 
 namespace level_run {
 
@@ -35,6 +38,7 @@ namespace level_run {
 inline constexpr const char* kPausePanel = "MenuManager/PauseMenu";
 inline constexpr const char* kGameOverPanel = "MenuManager/GameOverPanel";
 inline constexpr const char* kLoadingScreen = "LoadingScreen/Screen";
+inline constexpr const char* kLevelClearTitle = "MenuManager/LevelClearPanel/Card/Title";
 
 class LevelRun {
 public:
@@ -50,12 +54,24 @@ public:
     void Start(const std::string& scene, const std::string& script) {
         ASSERT_TRUE(World().Scenes().LoadInitial(scene)) << scene;
         std::string error;
-        auto parsed = engine::InputScript::Parse(InFrameOrder(script), "test.txt", error);
+        auto parsed = engine::InputScript::Parse(testing_support::InFrameOrder(script), "test.txt", error);
         ASSERT_TRUE(parsed) << error;
         runner_.emplace(World(), std::move(*parsed));
         runner_->SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
             return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
         });
+        // The lines `--trace` writes, one a frame.
+        runner_->SetFrameObserver([this](engine::World& w, std::uint64_t frame) {
+            nlohmann::ordered_json line = game::DescribeRun(w);
+            line["frame"] = frame;
+            trace_[frame] = std::move(line);
+        });
+    }
+
+    /// The trace line of frame `frame`, or null before it ran.
+    nlohmann::ordered_json Trace(std::uint64_t frame) const {
+        auto line = trace_.find(frame);
+        return line == trace_.end() ? nlohmann::ordered_json() : line->second;
     }
 
     /// Runs until frame `frame` of the run has ended.
@@ -103,28 +119,24 @@ public:
         if (engine::RigidBody* body = p->rb.Get()) body->SetPosition(at);
     }
 
+    /// The text of the label at `path` ("" when there is none).
+    std::string Label(const std::string& path) {
+        const engine::GameObject* o = w.Scene().FindByPath(path);
+        const engine::UiText* text = o ? o->Get<engine::UiText>() : nullptr;
+        return text ? text->text : std::string();
+    }
+    /// Sound effects started so far.
+    std::size_t Sounds() {
+        return World().Svc().audio->Recording()->CallsOf(engine::AudioCall::Op::PlayOneShot).size();
+    }
+
     std::size_t Errors() const { return w.Errors(); }
 
     testing_support::HeadlessWorld w;
 
 private:
-    static std::string InFrameOrder(const std::string& script) {
-        std::vector<std::pair<long, std::string>> lines;
-        std::istringstream in(script);
-        for (std::string line; std::getline(in, line);) lines.emplace_back(std::atol(line.c_str()), line);
-        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string out;
-        for (const auto& l : lines) out += l.second + "\n";
-        return out;
-    }
-
     std::optional<engine::HeadlessRunner> runner_;
+    std::map<std::uint64_t, nlohmann::ordered_json> trace_;
 };
-
-/// The first stretch of Level1: run right from the start over the gaps and stop
-/// short of the forest's brawler, who then comes and hits the player again and again.
-inline constexpr const char* kToTheBrawler =
-    "10 down key:Right\n322 tap key:Space\n409 tap key:Space\n497 tap key:Space\n742 tap key:Space\n"
-    "858 up key:Right\n";
 
 }  // namespace level_run
