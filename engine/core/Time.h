@@ -42,7 +42,13 @@ public:
     /// paused.
     float TimeScale() const { return timeScale_; }
     /// Sets the speed; while paused it only sets the speed the pause gives back.
-    void SetTimeScale(float scale) { (paused_ ? scaleAfterPause_ : timeScale_) = scale < 0.0f ? 0.0f : scale; }
+    void SetTimeScale(float scale) {
+        const float speed = scale < 0.0f ? 0.0f : scale;
+        if (paused_)
+            scaleAfterPause_ = speed;
+        else
+            timeScale_ = speed;
+    }
 
     /// A pause holds the time scale at 0 until it ends, whatever SetTimeScale is
     /// asked meanwhile (a hit-stop or an advert that sets the speed cannot end it);
