@@ -73,6 +73,7 @@
 #include "game/player/FolowCam.h"
 #include "game/player/GhostFade.h"
 #include "game/player/Healtbar.h"
+#include "game/player/LivesHud.h"
 #include "game/player/InputController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerControls.h"
@@ -97,6 +98,7 @@
 #include "game/shop/MainMenuUpdateCoind.h"
 #include "game/shop/NotEnoughCoinsAds.h"
 #include "game/shop/WtchAds.h"
+#include "game/sound/EffectSound.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -116,6 +118,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<AnimationTriggerScript>("AnimationTriggerScript");
     registry.Register<CheckPointer>("CheckPointer");
     registry.Register<Healtbar>("Healtbar");
+    registry.Register<LivesHud>("LivesHud");
     registry.Register<Deadzone>("Deadzone");
     registry.Register<PlayerMovement>("PlayerMovement");
     registry.Register<Player>("Player");
@@ -148,6 +151,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<TriggerHandler>("TriggerHandler");
     // sound
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<EffectSound>("EffectSound");
     // shop
     registry.Register<CharacterSelect>("CharacterSelect");
     registry.Register<BuyLives>("BuyLives");

@@ -137,6 +137,18 @@ Image Ember() {
     return img;
 }
 
+Image Flame() {
+    // A tongue of fire: a round foot and a tip that leans a little, hot at the core.
+    ShapeCanvas c(10, 14);
+    const int outer = c.AddMaterial(Ramp{Pal::Wine, Pal::Crimson, Pal::Orange}, true, Pal::Wine);
+    const int core = c.AddMaterial(Ramp{Pal::Amber, Pal::Gold, Pal::Cream}, false, Pal::Orange);
+    c.Polygon({{5.5, 0.5}, {8.5, 8.0}, {1.5, 8.0}}, outer, Glow(0.1));
+    c.Circle({5.0, 9.5}, 3.8, outer, Glow(0.1));
+    c.Polygon({{5.2, 4.5}, {6.8, 9.0}, {3.4, 9.0}}, core, Glow(0.3));
+    c.Circle({5.0, 10.0}, 2.0, core, Glow(0.3));
+    return c.Resolve(true);
+}
+
 Image Trail() {
     Image img(32, 16);
     for (int y = 0; y < 16; ++y) {
@@ -214,6 +226,7 @@ Atlas BuildParticlesAtlas() {
     atlas.AddSprite("glow", SoftDisc(32, Colour(Pal::Gold), 2.2), centre);
     atlas.AddSprite("trail", Trail(), centre);
     atlas.AddSprite("ember", Ember(), centre);
+    atlas.AddSprite("flame", Flame(), centre);
     atlas.AddSprite("leaf", Leaf(), centre);
     atlas.AddSprite("drop", Drop(), centre);
     return atlas;
