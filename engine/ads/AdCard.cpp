@@ -161,7 +161,9 @@ void AdCard::Build(Scene& scene, AssetLibrary* assets, const AdCardContent& cont
         {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-40.0f, -30.0f}, .size = {400.0f, 50.0f}});
     countdown_.Reset(&Label(countdown, "", 30, kGold, HorizontalAlign::Right));
 
-    const Place corner{.anchor = {1.0f, 0.0f}, .pivot = {1.0f, 0.0f}, .position = {-40.0f, 40.0f},
+    // Under the countdown, beside the picture: the headline and the tip run across the
+    // bottom of the card and keep their whole width.
+    const Place corner{.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-40.0f, -96.0f},
                        .size = {220.0f, 72.0f}};
     GameObject& hint = Element(scene, root, "SkipHint", corner);
     skipHint_.Reset(&hint);

@@ -90,10 +90,21 @@ void EngineConfig::Set(Setting s, double value) {
     value = std::clamp(value, info.minimum, info.maximum);
     if (info.kind == Kind::Integer) value = std::round(value);
     if (info.kind == Kind::Flag) value = value != 0.0 ? 1.0 : 0.0;
+    if (s == Setting::WindowWidth && limitWidth_ > 0) value = std::max(info.minimum, std::min(value, double(limitWidth_)));
+    if (s == Setting::WindowHeight && limitHeight_ > 0)
+        value = std::max(info.minimum, std::min(value, double(limitHeight_)));
     double& slot = values_[static_cast<std::size_t>(s)];
     if (slot == value) return;
     slot = value;
     ++revision_;
+}
+
+void EngineConfig::SetWindowLimit(int width, int height) {
+    limitWidth_ = std::max(0, width);
+    limitHeight_ = std::max(0, height);
+    // What is set already is held to the new limit as well.
+    Set(Setting::WindowWidth, Get(Setting::WindowWidth));
+    Set(Setting::WindowHeight, Get(Setting::WindowHeight));
 }
 
 void EngineConfig::ResetAll() {

@@ -74,6 +74,15 @@ public:
     /// Puts every setting and binding back to its default.
     void ResetAll();
 
+    /// The largest windowed size (screen coordinates, the window's frame left out)
+    /// that fits on the display the window is on; 0 by 0 while unknown (headless, or
+    /// before the window opens). Set by the platform, never saved. While it is known,
+    /// the window size settings are held to it, so a size too large for the screen
+    /// is neither kept nor written to the file.
+    void SetWindowLimit(int width, int height);
+    int WindowLimitWidth() const { return limitWidth_; }
+    int WindowLimitHeight() const { return limitHeight_; }
+
     Bindings& GetBindings() { return bindings_; }
     const Bindings& GetBindings() const { return bindings_; }
 
@@ -106,6 +115,8 @@ private:
     std::filesystem::path file_;
     Log* log_ = nullptr;
     std::uint64_t revision_ = 0;
+    int limitWidth_ = 0;
+    int limitHeight_ = 0;
     std::uint64_t savedRevision_ = 0;
     bool saveFailing_ = false;
     // The file could not be moved aside: saving would destroy what it holds.

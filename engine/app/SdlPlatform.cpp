@@ -151,6 +151,7 @@ bool SdlPlatform::OpenWindow() {
     SDL_SetWindowMinimumSize(window_, Renderer::kViewWidth / 4, Renderer::kViewHeight / 4);
     if (Renderer* r = world_.Svc().renderer) r->SetTarget(renderer_);
     UpdateScaleMode();
+    UpdateWindowLimit();
     SetWindowIcon();
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (!pad_ && SDL_IsGameController(i)) OpenPad(i);
@@ -281,6 +282,34 @@ void SdlPlatform::ApplyDisplaySettings() {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void SdlPlatform::UpdateWindowLimit() {
+    EngineConfig* c = Config();
+    // In fullscreen the window has no frame to measure; the windowed limit stands.
+    if (!c || !window_ || fullscreen_) return;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // Without a window manager there is no frame (and the call says so): nothing to leave out.
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int width = std::max(1, usable.w - left - right);
+    const int height = std::max(1, usable.h - top - bottom);
+    if (width == c->WindowLimitWidth() && height == c->WindowLimitHeight()) return;
+    c->SetWindowLimit(width, height);
+}
+
+void SdlPlatform::ViewChanged() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || (w == outputWidth_ && h == outputHeight_)) return;
+    outputWidth_ = w;
+    outputHeight_ = h;
+    // The letterbox is worked out again for the new output; SDL does it only on a
+    // resize event, which a fullscreen switch without a window manager never sends.
+    SDL_RenderSetLogicalSize(renderer_, Renderer::kViewWidth, Renderer::kViewHeight);
+    UpdateScaleMode();
+}
+
 void SdlPlatform::WindowResized(int width, int height) {
     UpdateScaleMode();
     if (fullscreen_ || width <= 0 || height <= 0) return;
@@ -314,6 +343,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WindowResized(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                UpdateWindowLimit();
             break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
@@ -412,6 +444,7 @@ float SdlPlatform::BodyAlpha(float frameAlpha) const {
 void SdlPlatform::RenderFrame(float alpha) {
     Renderer* r = world_.Svc().renderer;
     if (!r || !r->Target()) return;
+    ViewChanged();
     r->Render(world_.GetScene(), BodyAlpha(alpha));
     if (renderer_) SDL_RenderPresent(renderer_);
 }

@@ -42,7 +42,9 @@ struct PlatformOptions {
 /// size is applied at the start of the next frame, and the window's own size and
 /// mode changes (dragging, F11) are written back, so they are remembered. The view is
 /// letterboxed, by a whole-number scale when that fills the window nearly as well
-/// (PrefersIntegerScale). Gamepads are SDL game controllers, hot-plugged, with SDL's
+/// (PrefersIntegerScale), and boxed again whenever the output size changes (a
+/// fullscreen switch included). The config learns the largest window that fits on
+/// the window's display (EngineConfig::SetWindowLimit). Gamepads are SDL game controllers, hot-plugged, with SDL's
 /// mappings plus the files named by SDL_GAMECONTROLLERCONFIG_FILE and
 /// "gamecontrollerdb.txt" in the data directory.
 class SdlPlatform {
@@ -112,6 +114,10 @@ private:
     void SetFullscreen(bool on);
     void WindowResized(int width, int height);
     void UpdateScaleMode();
+    // Tells the config the largest window that fits on the window's display.
+    void UpdateWindowLimit();
+    // Letterboxes again when the output size changed since the last frame.
+    void ViewChanged();
     void SetWindowIcon();
     void FocusChanged(bool lost);
     EngineConfig* Config() const;
@@ -130,6 +136,9 @@ private:
     bool appliedFullscreen_ = false;
     int appliedWidth_ = 0;
     int appliedHeight_ = 0;
+    // The renderer's output size the letterbox was last worked out for.
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
 };
 
 }  // namespace engine

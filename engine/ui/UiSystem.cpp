@@ -110,6 +110,7 @@ void UiSystem::Layout() {
         if (!canvas->IsLive()) continue;
         canvas->Place(viewSize, centre, pixelsPerUnit);
         if (laidOut == focusByCanvas_.size()) focusByCanvas_.emplace_back();
+        layingOutCanvas_ = laidOut;
         std::vector<Focusable>& focus = focusByCanvas_[laidOut++];
         focus.clear();
         const UiBox box = canvas->Box();
@@ -182,7 +183,7 @@ void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& paren
         bool catches = false;
         for (UiGraphic* g : graphics_) {
             if (!g->IsLive()) continue;
-            drawItems_.push_back({Ref<UiGraphic>(g), view, scale});
+            drawItems_.push_back({Ref<UiGraphic>(g), view, scale, layingOutCanvas_});
             catches = catches || g->raycastTarget;
         }
         if (own && own->IsLive()) {
@@ -341,14 +342,30 @@ void UiSystem::Draw(SDL_Renderer* target, Renderer& renderer) {
     context.target = target;
     context.renderer = &renderer;
     context.ui = this;
+    // The frame goes on top of its own canvas and under every canvas drawn later.
+    const std::optional<std::size_t> frameCanvas = FocusCanvas();
+    bool frameDrawn = false;
     for (const DrawItem& item : drawItems_) {
+        if (!frameDrawn && frameCanvas && item.canvas > *frameCanvas) {
+            DrawFocusFrame(target, renderer);
+            frameDrawn = true;
+        }
         UiGraphic* g = item.graphic.Get();
         if (!g || !g->IsLive()) continue;
         context.rect = item.rect;
         context.scale = item.scale;
         g->Draw(context);
     }
-    DrawFocusFrame(target, renderer);
+    if (!frameDrawn) DrawFocusFrame(target, renderer);
+}
+
+std::optional<std::size_t> UiSystem::FocusCanvas() const {
+    const Selectable* f = focusShown_ ? focused_.Get() : nullptr;
+    if (!f) return std::nullopt;
+    for (std::size_t i = 0; i < focusByCanvas_.size(); ++i)
+        for (const Focusable& candidate : focusByCanvas_[i])
+            if (candidate.selectable.Get() == f) return i;
+    return std::nullopt;
 }
 
 void UiSystem::DrawFocusFrame(SDL_Renderer* target, Renderer& renderer) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -40,7 +41,9 @@ struct Services;
 /// the pad's d-pad and left stick move the focus between the navigable, interactable
 /// selectables of the top-most canvas that has any; Enter, Space and the pad's A
 /// click the focused one. There is no focus until such a key is first used; a
-/// pointer press takes it away again. Drawing happens in a renderer overlay
+/// pointer press takes it away again. The focus frame is drawn with the canvas of
+/// the focused selectable, so a canvas drawn over it (a loading screen) covers the
+/// frame too. Drawing happens in a renderer overlay
 /// (registered with services.renderer when there is one, order kOverlayOrder).
 /// Main thread only.
 class UiSystem {
@@ -102,6 +105,8 @@ private:
         Ref<UiGraphic> graphic;
         SDL_FRect rect;
         glm::vec2 scale;
+        // Position of its canvas in draw order (an index into focusByCanvas_).
+        std::size_t canvas;
     };
     struct Focusable {
         Ref<Selectable> selectable;
@@ -126,6 +131,8 @@ private:
     void HandleNavigation(const Input& input);
     void ApplyTints();
     void DrawFocusFrame(SDL_Renderer* target, Renderer& renderer);
+    // Draw-order position of the canvas that holds the shown focus, or none.
+    std::optional<std::size_t> FocusCanvas() const;
     void Release(std::int64_t pointer, glm::vec2 position, bool allowClick);
 
     Services& services_;
@@ -135,6 +142,7 @@ private:
     std::vector<Hit> hits_;
     std::vector<DrawItem> drawItems_;
     std::vector<std::vector<Focusable>> focusByCanvas_;  // in draw order
+    std::size_t layingOutCanvas_ = 0;
     // The UI kinds each behaviour type is (by its dynamic type), found once per type.
     struct TypeKinds {
         const std::type_info* type;

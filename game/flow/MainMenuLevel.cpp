@@ -1,20 +1,37 @@
 #include "game/flow/MainMenuLevel.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/flow/LoadingSceneManager.h"
 #include "game/persistence/GlobalDbValue.h"
+#include "game/settings/Toast.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
+
+namespace {
+
+// The shake of a locked button: how long, how far and how fast it swings.
+constexpr double kShakeSeconds = 0.4;
+constexpr float kShakePixels = 12.0f;
+constexpr float kShakeSwingsPerSecond = 14.0f;
+constexpr float kPi = 3.14159265f;
+
+}  // namespace
 
 void MainMenuLevel::Describe(engine::TypeBuilder& t) {
     t.Field("currentlevel", &MainMenuLevel::currentlevel)
         .Field("Textlevel", &MainMenuLevel::Textlevel)
         .Field("Locked", &MainMenuLevel::Locked)
-        .Operation("LoadScene", &MainMenuLevel::LoadScene);
+        .Field("lockedSound", &MainMenuLevel::lockedSound)
+        .Operation("LoadScene", &MainMenuLevel::LoadScene)
+        .Operation("LockedClicked", &MainMenuLevel::LockedClicked);
 }
 
 void MainMenuLevel::OnFirstFrame() {
@@ -30,9 +47,47 @@ void MainMenuLevel::OnFirstFrame() {
         if (auto* button = Object().Get<engine::Button>()) button->SetInteractable(false);
 }
 
+void MainMenuLevel::OnDisabled() { PutBack(); }
+
 void MainMenuLevel::LoadScene() {
     if (engine::SettingsStore* store = Svc().store) GlobalDbValue::SetGlobal_currentlevelIndex(*store, currentlevel);
     LoadingSceneManager::RequestLoad(Svc().log, "Level" + std::to_string(currentlevel));
+}
+
+std::string MainMenuLevel::LockedMessage() const {
+    return "Clear level " + std::to_string(currentlevel - 1) + " first";
+}
+
+void MainMenuLevel::LockedClicked() {
+    SoundManager::PlaySfx(lockedSound);
+    if (Toast* toast = Toast::instance.Get()) toast->Show(LockedMessage());
+    // A click during a shake starts it again from the resting place.
+    StopSequences("Shake");
+    PutBack();
+    StartSequence(Shake(), "Shake");
+}
+
+engine::Sequence MainMenuLevel::Shake() {
+    auto* rect = Object().Get<engine::UiRect>();
+    if (!rect) co_return;
+    home_ = rect->anchoredPosition;
+    homeKnown_ = true;
+    double age = 0.0;
+    while (age < kShakeSeconds) {
+        const float left = static_cast<float>(1.0 - age / kShakeSeconds);
+        const float swing = std::sin(2.0f * kPi * kShakeSwingsPerSecond * static_cast<float>(age));
+        rect->SetAnchoredPosition(home_ + glm::vec2(kShakePixels * left * swing, 0.0f));
+        co_await engine::NextFrame{};
+        const engine::Time* time = Svc().time;
+        age += time ? time->UnscaledDeltaTime() : kShakeSeconds;
+    }
+    PutBack();
+}
+
+void MainMenuLevel::PutBack() {
+    if (!homeKnown_) return;
+    if (auto* rect = Object().Get<engine::UiRect>()) rect->SetAnchoredPosition(home_);
+    homeKnown_ = false;
 }
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -12,7 +16,9 @@ namespace game {
 
 /// One button of the level-select panel: unlocked up to the level index, it shows
 /// its level number and starts that level; above the index it shows a lock and
-/// does not react.
+/// does not react. A click on the lock (bind the lock's own button to
+/// LockedClicked) shakes the button and says which level to clear first, so a
+/// locked level is not mistaken for a broken one.
 class MainMenuLevel : public engine::Behaviour {
 public:
     /// The level number this button starts.
@@ -21,13 +27,27 @@ public:
     engine::Ref<engine::UiText> Textlevel;
     /// Lock picture shown while the button is locked.
     engine::Ref<engine::GameObject> Locked;
+    /// Played when a locked button is clicked.
+    engine::AudioClip lockedSound;
 
     static void Describe(engine::TypeBuilder& t);
 
     /// Sets the level index to `currentlevel` and loads "Level" + `currentlevel`.
     void LoadScene();
+    /// The answer to a click on a locked button: shake, sound and a toast.
+    void LockedClicked();
+    /// The toast's words for a locked button: "Clear level N first".
+    std::string LockedMessage() const;
 
     void OnFirstFrame() override;
+    void OnDisabled() override;
+
+private:
+    engine::Sequence Shake();
+    void PutBack();
+
+    glm::vec2 home_{0.0f};
+    bool homeKnown_ = false;
 };
 
 }  // namespace game

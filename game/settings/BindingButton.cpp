@@ -137,19 +137,18 @@ void BindingButton::Capture(const engine::Input& in, engine::Bindings& bindings,
 
 std::string BindingButton::SlotText(const engine::Bindings& bindings, engine::Control c) const {
     const auto at = static_cast<std::size_t>(slot);
-    std::string text;
-    std::size_t count = 0;
+    // The last column names every input from its slot on, so a third default
+    // (the pad's second shoulder for Dash) is shown by name, not as a count.
+    std::vector<std::string> names;
     if (Gamepad()) {
-        const auto& list = bindings.Buttons(c);
-        count = list.size();
-        if (at < count) text = engine::Bindings::ButtonLabel(list[at]);
+        for (engine::PadButton b : bindings.Buttons(c)) names.push_back(engine::Bindings::ButtonLabel(b));
     } else {
-        const auto& list = bindings.Keys(c);
-        count = list.size();
-        if (at < count) text = engine::Bindings::KeyLabel(list[at]);
+        for (engine::Key k : bindings.Keys(c)) names.push_back(engine::Bindings::KeyLabel(k));
     }
-    if (text.empty()) return "-";
-    if (lastColumn && count > at + 1) text += " +" + std::to_string(count - at - 1);
+    if (at >= names.size() || names[at].empty()) return "-";
+    std::string text = names[at];
+    if (lastColumn)
+        for (std::size_t i = at + 1; i < names.size(); ++i) text += ", " + names[i];
     return text;
 }
 

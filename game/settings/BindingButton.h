@@ -26,7 +26,7 @@ public:
     /// "keyboard" or "gamepad".
     std::string device = "keyboard";
     int slot = 0;
-    /// The last column of a row: it also counts the inputs past its slot ("LB +1").
+    /// The last column of a row: it also names the inputs past its slot ("LB, RB").
     bool lastColumn = false;
     engine::Ref<engine::UiText> label;
 

@@ -49,12 +49,19 @@ void ModalPanel::OnEnabled() {
     // A mouse or touch player gets no focus frame; keys and pads start on the first control.
     const engine::EngineConfig* config = Svc().config;
     const bool keys = config && config->GetBindings().WantsFocus();
-    if (engine::UiSystem* ui = Svc().ui; ui && keys && firstSelected) ui->SetFocus(firstSelected.Get());
+    engine::UiSystem* ui = Svc().ui;
+    openedFrom_.Reset(ui ? ui->Focused() : nullptr);
+    if (ui && keys && firstSelected) ui->SetFocus(firstSelected.Get());
 }
 
 void ModalPanel::OnDisabled() {
     Forget();
     Hidden();
+    // Only a keyboard or pad player had a focus to give back; a mouse click cleared it.
+    engine::UiSystem* ui = Svc().ui;
+    engine::Selectable* from = openedFrom_.Get();
+    openedFrom_.Reset();
+    if (ui && from && ui->Focused() && !from->GetTransform().IsChildOf(GetTransform())) ui->SetFocus(from);
 }
 
 void ModalPanel::OnDestroyed() { Forget(); }

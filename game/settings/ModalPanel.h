@@ -16,7 +16,9 @@ namespace game {
 
 /// A panel over a menu or the game that keyboard and gamepad players can use and
 /// leave: opening it gives the focus to `firstSelected` when the player last used
-/// keys or a pad, and Esc, the pad's B or its Back close it. Its object is the panel
+/// keys or a pad, and Esc, the pad's B or its Back close it; closing it gives the
+/// focus back to the control that had it when the panel opened (the button that
+/// opened it), so the player carries on where they were. Its object is the panel
 /// (shown and hidden with it); give it a Canvas of its own with a high sort order so
 /// the focus stays inside while it is open.
 class ModalPanel : public engine::Behaviour {
@@ -54,6 +56,8 @@ private:
     void Forget();
 
     std::uint64_t openedFrame_ = 0;
+    // The control that had the focus when the panel opened.
+    engine::Ref<engine::Selectable> openedFrom_;
     // The panels open right now, of every scene: the pause control asks each frame,
     // and a search through all of a level's behaviours cost a quarter of its frame.
     static std::vector<const ModalPanel*> open_;

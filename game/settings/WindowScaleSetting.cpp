@@ -25,16 +25,22 @@ int WindowScaleSetting::Scale() const {
     return 0;
 }
 
+int WindowScaleSetting::LargestScale() const {
+    const engine::EngineConfig* config = Svc().config;
+    if (!config || config->WindowLimitWidth() <= 0 || config->WindowLimitHeight() <= 0) return kMaxScale;
+    const int fits = std::min(config->WindowLimitWidth() / kBaseWidth, config->WindowLimitHeight() / kBaseHeight);
+    return std::clamp(fits, 1, kMaxScale);
+}
+
 void WindowScaleSetting::Next() {
     engine::EngineConfig* config = Svc().config;
     if (!config) return;
+    const int largest = LargestScale();
     int current = Scale();
     // From a dragged size, go on from the multiple nearest to its height.
     if (current == 0)
-        current = std::clamp(static_cast<int>(std::lround(static_cast<double>(config->Integer(Setting::WindowHeight)) /
-                                                          kBaseHeight)),
-                             0, kMaxScale);
-    const int next = current % kMaxScale + 1;
+        current = static_cast<int>(std::lround(static_cast<double>(config->Integer(Setting::WindowHeight)) / kBaseHeight));
+    const int next = std::clamp(current, 0, largest) % largest + 1;
     config->Set(Setting::WindowWidth, next * kBaseWidth);
     config->Set(Setting::WindowHeight, next * kBaseHeight);
     UpdateText();

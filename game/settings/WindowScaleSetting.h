@@ -8,9 +8,10 @@
 namespace game {
 
 /// The window-scale row of the settings panel: Next (bind the Button's click to it)
-/// steps the windowed size through whole multiples of 640×360 (1× to kMaxScale×,
-/// then back to 1×), which keeps the pixel art sharp; `label` shows "2×" or, for a
-/// size the player dragged, that size. The platform fits the window on the screen.
+/// steps the windowed size through whole multiples of 640×360 (1× up to the largest
+/// that fits on the window's display, at most kMaxScale×, then back to 1×), which
+/// keeps the pixel art sharp; `label` shows "2×" or, for a size the player dragged,
+/// that size.
 class WindowScaleSetting : public engine::Behaviour {
 public:
     static constexpr int kBaseWidth = 640;
@@ -24,6 +25,9 @@ public:
     void Next();
     /// The whole multiple of 640×360 the window has, or 0 for another size.
     int Scale() const;
+    /// The largest scale offered: the largest that fits the display's window limit
+    /// (EngineConfig::SetWindowLimit; kMaxScale while it is unknown), at least 1.
+    int LargestScale() const;
 
     void OnEnabled() override { UpdateText(); }
     void OnFrame() override { UpdateText(); }

@@ -209,6 +209,26 @@ TEST_F(UiDrawing, TheFocusedButtonDrawsHighlighted) {
     EXPECT_EQ(Pixel(94, 150), render_test::kBlack);
 }
 
+TEST_F(UiDrawing, ACanvasDrawnLaterCoversTheFocusFrameToo) {
+    Canvas& menu = MakeCanvas("Menu");
+    GameObject& o = Element(menu.Object(), "Button", 100, 100, 100, 100);
+    o.AddBehaviour<UiImage>().color = {0.5f, 0.5f, 0.5f, 1.0f};
+    o.AddBehaviour<Button>();
+    World().Step(testing_support::kFrame, [](engine::World& w) { w.GetInput().KeyDown(Key::Down); });
+    Draw();
+    ASSERT_NEAR(Pixel(98, 150).g, 230, 2) << "the focused button has its frame";
+    // A full cover over the menu (a loading screen) keeps the menu's focus but hides all of it.
+    Canvas& cover = MakeCanvas("Cover");
+    cover.sortOrder = 10;
+    Element(cover.Object(), "Screen", 0, 0, Renderer::kViewWidth, Renderer::kViewHeight)
+        .AddBehaviour<UiImage>()
+        .color = {0, 0, 1, 1};
+    Frame();
+    EXPECT_EQ(Pixel(98, 150), render_test::kBlue);
+    EXPECT_EQ(Pixel(150, 201), render_test::kBlue);
+    EXPECT_EQ(CountAll(render_test::kBlue), Renderer::kViewWidth * Renderer::kViewHeight);
+}
+
 struct AlignCase {
     HorizontalAlign align;
     int minLeft, maxRight;  // where the glyphs may lie inside the 800-pixel rect from x = 200

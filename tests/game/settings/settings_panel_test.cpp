@@ -90,7 +90,7 @@ TEST_F(SettingsPanelTest, OpeningShowsTheCurrentValuesAndBindings) {
     EXPECT_EQ(Label("Window/Jump/Key1/Label"), "J");
     EXPECT_EQ(Label("Window/Jump/Key2/Label"), "Z");
     EXPECT_EQ(Label("Window/Left/Key1/Label"), "\xE2\x86\x90");
-    EXPECT_EQ(Label("Window/Dash/Pad2/Label"), "LB +1") << "the last column counts the rest";
+    EXPECT_EQ(Label("Window/Dash/Pad2/Label"), "LB, RB") << "the last column names the rest";
     EXPECT_EQ(Label("Window/Attack/Pad2/Label"), "-");
 }
 
@@ -129,6 +129,46 @@ TEST_F(SettingsPanelTest, TogglesAndTheWindowScaleFollowClicks) {
     EXPECT_EQ(Label("Window/WindowScale/Scale/Label"), "1500\xC3\x97" "800") << "a dragged size is shown as it is";
     ASSERT_TRUE(s.Click("SettingsPanel/Window/WindowScale/Scale"));
     EXPECT_EQ(s.Config().Integer(Setting::WindowHeight), 1080) << "on from the nearest multiple";
+}
+
+TEST_F(SettingsPanelTest, OnlyScalesThatFitTheDisplayAreOfferedOrKept) {
+    struct Case {
+        const char* display;
+        int limitWidth, limitHeight;  // what the platform reports: the display less the window's frame
+        std::vector<int> heights;     // the heights clicks step through from 1×
+    };
+    const Case cases[] = {
+        {"1920x1080 with a title bar", 1920, 1050, {720, 360, 720}},
+        {"2560x1440 with a panel", 2560, 1400, {720, 1080, 360}},
+        {"a 4K screen", 3840, 2100, {720, 1080, 1440, 360}},
+        {"smaller than 2x", 1200, 700, {360, 360}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        s.Config().Set(Setting::WindowWidth, 640);
+        s.Config().Set(Setting::WindowHeight, 360);
+        s.Config().SetWindowLimit(c.limitWidth, c.limitHeight);
+        for (int h : c.heights) {
+            ASSERT_TRUE(s.Click("SettingsPanel/Window/WindowScale/Scale"));
+            EXPECT_EQ(s.Config().Integer(Setting::WindowHeight), h);
+            EXPECT_EQ(s.Config().Integer(Setting::WindowWidth), h * 16 / 9);
+        }
+        s.Config().SetWindowLimit(0, 0);
+    }
+    // A size remembered from a larger screen is held to the one the window is on now,
+    // in memory and in the file.
+    s.Config().Set(Setting::WindowWidth, 2560);
+    s.Config().Set(Setting::WindowHeight, 1440);
+    s.Config().SetWindowLimit(1920, 1050);
+    EXPECT_EQ(s.Config().Integer(Setting::WindowWidth), 1920);
+    EXPECT_EQ(s.Config().Integer(Setting::WindowHeight), 1050);
+    s.Config().Set(Setting::WindowHeight, 1440);
+    EXPECT_EQ(s.Config().Integer(Setting::WindowHeight), 1050) << "nothing above the limit is taken";
+    ASSERT_TRUE(s.Config().Save());
+    const nlohmann::json file = nlohmann::json::parse(std::ifstream(s.Config().File()));
+    EXPECT_EQ(file["windowWidth"], 1920);
+    EXPECT_EQ(file["windowHeight"], 1050);
 }
 
 TEST_F(SettingsPanelTest, AClickedSlotTakesTheNextKey) {

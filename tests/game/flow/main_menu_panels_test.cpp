@@ -1,0 +1,123 @@
+// The real main menu as a keyboard and mouse player uses it: Esc leaves every panel
+// the same way, the focus comes back to the button that opened a panel, and a
+// locked level answers a click.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRect.h"
+#include "game/persistence/GlobalDbValue.h"
+#include "game/settings/Toast.h"
+#include "tests/game/settings/settings_test_support.h"
+
+namespace {
+
+using engine::Key;
+using game::GlobalDbValue;
+
+class MainMenuPanels : public ::testing::Test {
+protected:
+    void Load(int levelIndex) {
+        GlobalDbValue::SetGlobal_currentlevelIndex(*s.w.World().Svc().store, levelIndex);
+        ASSERT_TRUE(s.w.World().Scenes().LoadInitial("MainMenu"));
+        s.Frames(2);
+    }
+    engine::GameObject* At(const std::string& path) { return s.Scene().FindByPath(path, true); }
+    bool Shown(const std::string& path) {
+        engine::GameObject* o = At(path);
+        return o && o->ActiveInHierarchy();
+    }
+    engine::Selectable* Control(const std::string& path) {
+        engine::GameObject* o = At(path);
+        return o ? o->Get<engine::Selectable>() : nullptr;
+    }
+    engine::Selectable* Focused() { return s.w.World().Svc().ui->Focused(); }
+    /// Tabs through the menu until `path` has the focus.
+    void FocusOn(const std::string& path) {
+        engine::Selectable* target = Control(path);
+        ASSERT_NE(target, nullptr) << path;
+        for (int i = 0; i < 30 && Focused() != target; ++i) s.Tap(Key::Tab);
+        ASSERT_EQ(Focused(), target) << path;
+    }
+    std::string ToastText() {
+        game::Toast* toast = game::Toast::instance.Get();
+        return toast && toast->Showing() ? toast->Text() : "";
+    }
+    std::size_t Plays(const std::string& clip) {
+        return s.w.World().Svc().audio->Recording()->CallsOf(engine::AudioCall::Op::PlayOneShot, clip).size();
+    }
+
+    settings_test::SettingsWorld s;
+};
+
+TEST_F(MainMenuPanels, EscLeavesEveryPanelAndTheFocusReturnsToItsButton) {
+    struct Case {
+        const char* opener;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"Canvas/StartMenu/Levels", "Canvas/LevelSelect"},
+        {"Canvas/StartMenu/Shop", "Canvas/ShopMenu"},
+        {"Canvas/StartMenu/Settings", "SettingsPanel"},
+        {"Canvas/StartMenu/Controls", "ControlsScreen"},
+        {"Canvas/StartMenu/ClearData", "Canvas/ConfirmClear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Load(2);
+        FocusOn(c.opener);
+        s.Tap(Key::Enter);
+        ASSERT_TRUE(Shown(c.panel));
+        EXPECT_NE(Focused(), Control(c.opener)) << "the focus went into the panel";
+        s.Tap(Key::Escape);
+        EXPECT_FALSE(Shown(c.panel));
+        EXPECT_TRUE(Shown("Canvas/StartMenu"));
+        s.Frame();
+        EXPECT_EQ(Focused(), Control(c.opener)) << "back on the button that opened it, not on Play";
+        EXPECT_EQ(s.w.World().Scenes().ActiveSceneName(), "MainMenu");
+        EXPECT_EQ(GlobalDbValue::Global_currentlevelIndex(*s.w.World().Svc().store), 2) << "Esc on the question keeps the data";
+    }
+}
+
+TEST_F(MainMenuPanels, TheBackButtonAlsoReturnsTheFocus) {
+    Load(2);
+    FocusOn("Canvas/StartMenu/Shop");
+    s.Tap(Key::Enter);
+    FocusOn("Canvas/ShopMenu/Back");
+    s.Tap(Key::Enter);
+    s.Frame();
+    EXPECT_FALSE(Shown("Canvas/ShopMenu"));
+    EXPECT_EQ(Focused(), Control("Canvas/StartMenu/Shop"));
+}
+
+TEST_F(MainMenuPanels, ALockedLevelShakesAndSaysWhichLevelToClearFirst) {
+    Load(2);
+    ASSERT_TRUE(s.Click("Canvas/StartMenu/Levels"));
+    s.Frame();
+    ASSERT_TRUE(Shown("Canvas/LevelSelect/Level3/Lock"));
+    EXPECT_FALSE(Shown("Canvas/LevelSelect/Level2/Lock"));
+    auto* rect = At("Canvas/LevelSelect/Level3")->Get<engine::UiRect>();
+    const glm::vec2 home = rect->anchoredPosition;
+
+    ASSERT_TRUE(s.Click("Canvas/LevelSelect/Level3/Lock"));
+    EXPECT_EQ(ToastText(), "Clear level 2 first");
+    EXPECT_EQ(Plays("sfx/error"), 1u);
+    s.Frames(2);
+    EXPECT_NE(rect->anchoredPosition, home) << "the button shakes";
+    s.Frames(40);
+    EXPECT_EQ(rect->anchoredPosition, home) << "and comes to rest where it was";
+    EXPECT_EQ(s.w.World().Scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(GlobalDbValue::Global_currentlevelIndex(*s.w.World().Svc().store), 2);
+
+    // A keyboard player reaches the lock with the focus and gets the same answer.
+    FocusOn("Canvas/LevelSelect/Level5/Lock");
+    s.Tap(Key::Enter);
+    EXPECT_NE(ToastText().find("Clear level 4 first"), std::string::npos);
+    s.Frames(120);
+    EXPECT_EQ(s.w.World().Scenes().ActiveSceneName(), "MainMenu") << "a locked level never loads";
+}
+
+}  // namespace
