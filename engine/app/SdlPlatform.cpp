@@ -12,6 +12,7 @@
 #include "engine/app/DisplayLoop.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/app/FramePacer.h"
+#include "engine/app/WindowManagerProbe.h"
 #include "engine/app/World.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Log.h"
@@ -130,8 +131,9 @@ bool SdlPlatform::OpenWindow() {
     }
     sdlVideo_ = true;
     LoadPadMappings(std::getenv("SDL_GAMECONTROLLERCONFIG_FILE"), world_.Svc().dataDir, world_);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until its mode is set: a window that opens fullscreen goes through the
+    // same switch as F11, which also works without a window manager.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     int width = std::max(1, options_.width);
     int height = std::max(1, options_.height);
     FitToDisplay(0, width, height);
@@ -149,6 +151,8 @@ bool SdlPlatform::OpenWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, Renderer::kViewWidth / 4, Renderer::kViewHeight / 4);
+    if (fullscreen_) SetFullscreen(true);
+    SDL_ShowWindow(window_);
     if (Renderer* r = world_.Svc().renderer) r->SetTarget(renderer_);
     UpdateScaleMode();
     UpdateWindowLimit();
@@ -260,7 +264,47 @@ void SdlPlatform::ToggleFullscreen() {
 
 void SdlPlatform::SetFullscreen(bool on) {
     fullscreen_ = on;
-    if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_) return;
+    if (WindowManagerRunning(window_)) {
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Nobody would carry out SDL's request: the window covers the display itself and
+    // goes back to its own place and size the same way.
+    if (on)
+        CoverDisplay();
+    else
+        LeaveCover();
+}
+
+void SdlPlatform::CoverDisplay() {
+    // A window opened fullscreen was created the size of the display.
+    if (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    covering_ = true;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlPlatform::LeaveCover() {
+    const bool openedFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!covering_ && !openedFullscreen) return;
+    // SDL keeps believing the window has the display's size until it is told another.
+    if (openedFullscreen) SDL_SetWindowFullscreen(window_, 0);
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int width = appliedWidth_ > 0 ? appliedWidth_ : options_.width;
+    int height = appliedHeight_ > 0 ? appliedHeight_ : options_.height;
+    FitToDisplay(display, width, height);
+    SDL_SetWindowSize(window_, width, height);
+    if (covering_)
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    else
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, display)),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, display)));
+    covering_ = false;
 }
 
 void SdlPlatform::ApplyDisplaySettings() {
@@ -276,7 +320,8 @@ void SdlPlatform::ApplyDisplaySettings() {
     if (width == appliedWidth_ && height == appliedHeight_) return;
     appliedWidth_ = width;
     appliedHeight_ = height;
-    if (!window_) return;
+    // Covering the display, the window takes its size when it leaves the cover.
+    if (!window_ || covering_) return;
     // In fullscreen this is the size the window returns to.
     FitToDisplay(SDL_GetWindowDisplayIndex(window_), width, height);
     SDL_SetWindowSize(window_, width, height);
@@ -296,18 +341,6 @@ void SdlPlatform::UpdateWindowLimit() {
     const int height = std::max(1, usable.h - top - bottom);
     if (width == c->WindowLimitWidth() && height == c->WindowLimitHeight()) return;
     c->SetWindowLimit(width, height);
-}
-
-void SdlPlatform::ViewChanged() {
-    if (!renderer_) return;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || (w == outputWidth_ && h == outputHeight_)) return;
-    outputWidth_ = w;
-    outputHeight_ = h;
-    // The letterbox is worked out again for the new output; SDL does it only on a
-    // resize event, which a fullscreen switch without a window manager never sends.
-    SDL_RenderSetLogicalSize(renderer_, Renderer::kViewWidth, Renderer::kViewHeight);
-    UpdateScaleMode();
 }
 
 void SdlPlatform::WindowResized(int width, int height) {
@@ -444,7 +477,6 @@ float SdlPlatform::BodyAlpha(float frameAlpha) const {
 void SdlPlatform::RenderFrame(float alpha) {
     Renderer* r = world_.Svc().renderer;
     if (!r || !r->Target()) return;
-    ViewChanged();
     r->Render(world_.GetScene(), BodyAlpha(alpha));
     if (renderer_) SDL_RenderPresent(renderer_);
 }

@@ -42,10 +42,11 @@ struct PlatformOptions {
 /// size is applied at the start of the next frame, and the window's own size and
 /// mode changes (dragging, F11) are written back, so they are remembered. The view is
 /// letterboxed, by a whole-number scale when that fills the window nearly as well
-/// (PrefersIntegerScale), and boxed again whenever the output size changes (a
-/// fullscreen switch included). The config learns the largest window that fits on
-/// the window's display (EngineConfig::SetWindowLimit). Gamepads are SDL game controllers, hot-plugged, with SDL's
-/// mappings plus the files named by SDL_GAMECONTROLLERCONFIG_FILE and
+/// (PrefersIntegerScale). Without a window manager (a bare X server, a kiosk), which
+/// would carry out a fullscreen request, the window covers the display by itself.
+/// The config learns the largest window that fits on the window's display
+/// (EngineConfig::SetWindowLimit). Gamepads are SDL game controllers, hot-plugged,
+/// with SDL's mappings plus the files named by SDL_GAMECONTROLLERCONFIG_FILE and
 /// "gamecontrollerdb.txt" in the data directory.
 class SdlPlatform {
 public:
@@ -116,8 +117,10 @@ private:
     void UpdateScaleMode();
     // Tells the config the largest window that fits on the window's display.
     void UpdateWindowLimit();
-    // Letterboxes again when the output size changed since the last frame.
-    void ViewChanged();
+    // Without a window manager: fullscreen by moving and sizing the window over the
+    // display, and back to the windowed place and size.
+    void CoverDisplay();
+    void LeaveCover();
     void SetWindowIcon();
     void FocusChanged(bool lost);
     EngineConfig* Config() const;
@@ -136,9 +139,11 @@ private:
     bool appliedFullscreen_ = false;
     int appliedWidth_ = 0;
     int appliedHeight_ = 0;
-    // The renderer's output size the letterbox was last worked out for.
-    int outputWidth_ = 0;
-    int outputHeight_ = 0;
+    // Fullscreen done by covering the display (no window manager), and the windowed
+    // position to go back to.
+    bool covering_ = false;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
 };
 
 }  // namespace engine

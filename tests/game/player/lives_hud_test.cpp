@@ -86,7 +86,9 @@ TEST_F(LevelHud, ShowsTheLivesAsHeartsInsteadOfACounterThatNeverMoves) {
         Load(c.lives);
         EXPECT_EQ(Hearts(), c.hearts);
         EXPECT_EQ(Shown("MenuManager/Gui/LivesHud/Hearts/Extra"), c.extra);
-        if (c.extra) EXPECT_EQ(At("MenuManager/Gui/LivesHud/Hearts/Extra")->Get<engine::UiText>()->text, "+2");
+        if (c.extra) {
+            EXPECT_EQ(At("MenuManager/Gui/LivesHud/Hearts/Extra")->Get<engine::UiText>()->text, "+2");
+        }
         EXPECT_FALSE(Shown("MenuManager/Gui/LivesHud/Flash"));
         EXPECT_FALSE(Shown("MenuManager/Gui/LivesHud/LossText"));
         EXPECT_EQ(w.Scene().FindBehaviour<game::DeathCountText>(), nullptr) << "no skull counter in the HUD";
