@@ -329,14 +329,16 @@ void SdlPlatform::ApplyDisplaySettings() {
 
 void SdlPlatform::UpdateWindowLimit() {
     EngineConfig* c = Config();
-    // In fullscreen the window has no frame to measure; the windowed limit stands.
-    if (!c || !window_ || fullscreen_) return;
+    // In fullscreen the window has no frame to measure: the windowed limit stands, and
+    // until there is one (a game started fullscreen) the display's usable area does.
+    if (!c || !window_ || (fullscreen_ && c->WindowLimitWidth() > 0)) return;
     const int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
     // Without a window manager there is no frame (and the call says so): nothing to leave out.
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (fullscreen_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     const int width = std::max(1, usable.w - left - right);
     const int height = std::max(1, usable.h - top - bottom);
     if (width == c->WindowLimitWidth() && height == c->WindowLimitHeight()) return;

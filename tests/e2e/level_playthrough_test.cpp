@@ -47,21 +47,41 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void ExpectThreeStars(const std::filesystem::path& shot) {
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(rgba->w, 1280);
-    ASSERT_EQ(rgba->h, 720);
+// A 1280x720 screenshot of a headless run, read back as RGBA.
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return;
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Shot() { SDL_FreeSurface(surface_); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+
+    bool FullView() const { return surface_ && surface_->w == 1280 && surface_->h == 720; }
+    Pixel At(int x, int y) const {
+        Pixel p{-1, -1, -1};
+        ReadPixel(surface_, x, y, p);
+        return p;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+void ExpectThreeStars(const std::filesystem::path& file) {
+    const Shot shot(file);
+    ASSERT_TRUE(shot.FullView()) << file << ": " << IMG_GetError();
     for (const auto& c : kStarCentres) {
-        Pixel p;
-        ASSERT_TRUE(ReadPixel(rgba, c[0], c[1], p));
+        const Pixel p = shot.At(c[0], c[1]);
         EXPECT_TRUE(IsGold(p)) << "star at " << c[0] << "," << c[1] << " reads " << p.r << "," << p.g << "," << p.b;
     }
-    SDL_FreeSurface(rgba);
 }
+
+// The focus frame is white at nine tenths: nothing under it comes out darker than this.
+bool IsFrameWhite(const Pixel& p) { return p.r >= 228 && p.g >= 228 && p.b >= 228; }
 
 class LevelPlaythrough : public testing::TestWithParam<const char*> {};
 
@@ -139,6 +159,63 @@ TEST(Level1Playthrough, PausePanelButtonsWork) {
             EXPECT_GT(r.summary["player"]["x"].get<double>(), 5.0);
         }
     }
+}
+
+// Level1's first seconds with the pause panel over them, seen as the player sees them.
+class Level1Screens : public testing::Test {
+protected:
+    // The run's last frame as a screenshot.
+    std::filesystem::path Run(const std::string& name, int frames, const std::string& script) {
+        const auto input = e2e::WriteScript(dir_.Path(), name + ".txt", script);
+        const auto shot = dir_.Path() / (name + ".png");
+        auto r = RunGame(dir_.Path(), "--scene Level1 --frames " + std::to_string(frames) + " --input " +
+                                          input.string() + " --screenshot " + shot.string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.summary["log"]["error"], 0) << r.err;
+        return shot;
+    }
+
+    testing_support::TempDir dir_;
+};
+
+TEST_F(Level1Screens, ThePauseDimsTheLevelTimerWithTheRestOfTheGame) {
+    // The timer's digits, at the top centre (2.5 s in, past the start banner).
+    const auto brightDigits = [](const Shot& shot) {
+        int bright = 0;
+        for (int y = 24; y < 58; ++y)
+            for (int x = 560; x < 720; ++x) {
+                const Pixel p = shot.At(x, y);
+                bright += p.r > 200 && p.g > 200 && p.b > 180;
+            }
+        return bright;
+    };
+    const Shot running(Run("running", 160, "1 tap key:Right\n"));
+    const Shot paused(Run("paused", 160, "150 tap key:Escape\n"));
+    ASSERT_TRUE(running.FullView());
+    ASSERT_TRUE(paused.FullView());
+    EXPECT_GT(brightDigits(running), 40) << "the timer reads clearly in play";
+    EXPECT_EQ(brightDigits(paused), 0) << "under the pause the timer is dimmed like the level";
+}
+
+TEST_F(Level1Screens, TheFocusFrameDoesNotStayOnTheLoadingScreen) {
+    // A keyboard player pauses, moves the focus to Restart and presses Enter.
+    const std::string keys = "150 tap key:Escape\n158 tap key:Down\n162 tap key:Right\n170 tap key:Enter\n";
+    const Shot plain(Run("plain", 168, "150 tap key:Escape\n"));
+    const Shot focused(Run("focused", 168, keys));
+    const Shot loading(Run("loading", 180, keys));
+    ASSERT_TRUE(plain.FullView());
+    ASSERT_TRUE(focused.FullView());
+    ASSERT_TRUE(loading.FullView());
+    // The frame around Restart: white with the focus, not white without it.
+    int frame = 0, frameOnLoading = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (!IsFrameWhite(focused.At(x, y)) || IsFrameWhite(plain.At(x, y))) continue;
+            ++frame;
+            frameOnLoading += IsFrameWhite(loading.At(x, y));
+        }
+    ASSERT_GT(frame, 400) << "the focus frame shows over the pause panel";
+    EXPECT_LT(frameOnLoading, frame / 10) << "the loading screen covers the frame with the panel";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ads/AdCardButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
@@ -237,6 +238,32 @@ TEST_F(AdServiceTest, TheCardCountsDownAndOffersSkipAfterTwoSeconds) {
     EXPECT_TRUE(Ads().CanSkip());
     EXPECT_EQ(countdown->text, "Reward in 3");
     EXPECT_NEAR(Ads().ShowingSeconds(), 2.0, 1e-5);
+}
+
+TEST_F(AdServiceTest, TheSkipButtonCoversNoneOfTheCardsWordsOrItsPicture) {
+    Ready();
+    Ads().Show("Rewarded_Android", listener_);
+    Step(kSkip + 1);
+    ASSERT_TRUE(Ads().CanSkip());
+    const auto rect = [&](const std::string& part) {
+        engine::GameObject* o = Scene().FindByPath(std::string("AdvertCard/") + part);
+        return o ? o->Get<engine::UiRect>()->ViewRect() : SDL_FRect{};
+    };
+    const SDL_FRect skip = rect("Skip");
+    ASSERT_GT(skip.w, 0.0f);
+    EXPECT_GE(skip.x, 0.0f);
+    EXPECT_GE(skip.y, 0.0f);
+    EXPECT_LE(skip.x + skip.w, static_cast<float>(engine::Renderer::kViewWidth));
+    EXPECT_LE(skip.y + skip.h, static_cast<float>(engine::Renderer::kViewHeight));
+    // Whole boxes, not the glyphs of today's texts: a longer tip must not run under it either.
+    for (const char* part : {"Headline", "Tip", "Badge", "Countdown", "Frame"}) {
+        SCOPED_TRACE(part);
+        const SDL_FRect other = rect(part);
+        ASSERT_GT(other.w, 0.0f);
+        const bool apart = skip.x >= other.x + other.w || other.x >= skip.x + skip.w || skip.y >= other.y + other.h ||
+                           other.y >= skip.y + skip.h;
+        EXPECT_TRUE(apart) << "Skip at " << skip.x << "," << skip.y << " " << skip.w << "x" << skip.h;
+    }
 }
 
 TEST_F(AdServiceTest, SkipByButtonPathOrKeyReportsSkipped) {
