@@ -146,11 +146,10 @@ void AdCard::Build(Scene& scene, AssetLibrary* assets, const AdCardContent& cont
     if (detail)
         Label(Element(scene, root, "Detail", {.position = {0.0f, below - 85.0f}, .size = {1100.0f, 40.0f}}),
               content.detail, 30, kPale, HorizontalAlign::Center);
-    // Without a Skip button in the corner the tip may use the card's whole width, so
-    // a long one stays on one line.
-    const float tipWidth = content.skippable ? 1000.0f : 1160.0f;
+    // The Skip button sits up beside the picture, so the tip may use the card's whole
+    // width and a long one stays on one line.
     Label(Element(scene, root, "Tip",
-                  {.position = {0.0f, below - (detail ? 150.0f : 105.0f)}, .size = {tipWidth, 80.0f}}),
+                  {.position = {0.0f, below - (detail ? 150.0f : 105.0f)}, .size = {1160.0f, 80.0f}}),
           content.tip, 28, kPale, HorizontalAlign::Center);
     const std::string badge = !content.badge.empty() ? content.badge : testMode ? "Advert (test)" : "Advert";
     Label(Element(scene, root, "Badge",
