@@ -10,7 +10,6 @@
 #include "engine/ui/UiText.h"
 #include "game/flow/LoadingSceneManager.h"
 #include "game/persistence/GlobalDbValue.h"
-#include "game/settings/Toast.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -30,6 +29,7 @@ void MainMenuLevel::Describe(engine::TypeBuilder& t) {
         .Field("Textlevel", &MainMenuLevel::Textlevel)
         .Field("Locked", &MainMenuLevel::Locked)
         .Field("lockedSound", &MainMenuLevel::lockedSound)
+        .Field("lockedHint", &MainMenuLevel::lockedHint)
         .Operation("LoadScene", &MainMenuLevel::LoadScene)
         .Operation("LockedClicked", &MainMenuLevel::LockedClicked);
 }
@@ -47,7 +47,11 @@ void MainMenuLevel::OnFirstFrame() {
         if (auto* button = Object().Get<engine::Button>()) button->SetInteractable(false);
 }
 
-void MainMenuLevel::OnDisabled() { PutBack(); }
+void MainMenuLevel::OnDisabled() {
+    PutBack();
+    // The panel opens again without an old answer on it.
+    HideHint();
+}
 
 void MainMenuLevel::LoadScene() {
     if (engine::SettingsStore* store = Svc().store) GlobalDbValue::SetGlobal_currentlevelIndex(*store, currentlevel);
@@ -60,7 +64,12 @@ std::string MainMenuLevel::LockedMessage() const {
 
 void MainMenuLevel::LockedClicked() {
     SoundManager::PlaySfx(lockedSound);
-    if (Toast* toast = Toast::instance.Get()) toast->Show(LockedMessage());
+    if (engine::UiText* hint = lockedHint.Get()) {
+        hint->SetText(LockedMessage());
+        hint->Object().SetActive(true);
+        StopSequences("HideHint");
+        StartSequence(HideHintLater(), "HideHint");
+    }
     // A click during a shake starts it again from the resting place.
     StopSequences("Shake");
     PutBack();
@@ -82,6 +91,16 @@ engine::Sequence MainMenuLevel::Shake() {
         age += time ? time->UnscaledDeltaTime() : kShakeSeconds;
     }
     PutBack();
+}
+
+engine::Sequence MainMenuLevel::HideHintLater() {
+    co_await engine::WaitRealSeconds{kHintSeconds};
+    HideHint();
+}
+
+void MainMenuLevel::HideHint() {
+    engine::UiText* hint = lockedHint.Get();
+    if (hint && hint->text == LockedMessage()) hint->Object().SetActive(false);
 }
 
 void MainMenuLevel::PutBack() {

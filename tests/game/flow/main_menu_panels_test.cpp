@@ -9,8 +9,9 @@
 #include "engine/audio/RecordingBackend.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/flow/MainMenuLevel.h"
 #include "game/persistence/GlobalDbValue.h"
-#include "game/settings/Toast.h"
 #include "tests/game/settings/settings_test_support.h"
 
 namespace {
@@ -42,10 +43,12 @@ protected:
         for (int i = 0; i < 30 && Focused() != target; ++i) s.Tap(Key::Tab);
         ASSERT_EQ(Focused(), target) << path;
     }
-    std::string ToastText() {
-        game::Toast* toast = game::Toast::instance.Get();
-        return toast && toast->Showing() ? toast->Text() : "";
+    // What the level list's hint line says, or "" while it is hidden.
+    std::string HintText() {
+        return Shown("Canvas/LevelSelect/LockedHint") ? At("Canvas/LevelSelect/LockedHint")->Get<engine::UiText>()->text
+                                                      : "";
     }
+    SDL_FRect ViewRect(const std::string& path) { return At(path)->Get<engine::UiRect>()->ViewRect(); }
     std::size_t Plays(const std::string& clip) {
         return s.w.World().Svc().audio->Recording()->CallsOf(engine::AudioCall::Op::PlayOneShot, clip).size();
     }
@@ -103,7 +106,7 @@ TEST_F(MainMenuPanels, ALockedLevelShakesAndSaysWhichLevelToClearFirst) {
     const glm::vec2 home = rect->anchoredPosition;
 
     ASSERT_TRUE(s.Click("Canvas/LevelSelect/Level3/Lock"));
-    EXPECT_EQ(ToastText(), "Clear level 2 first");
+    EXPECT_EQ(HintText(), "Clear level 2 first");
     EXPECT_EQ(Plays("sfx/error"), 1u);
     s.Frames(2);
     EXPECT_NE(rect->anchoredPosition, home) << "the button shakes";
@@ -111,13 +114,33 @@ TEST_F(MainMenuPanels, ALockedLevelShakesAndSaysWhichLevelToClearFirst) {
     EXPECT_EQ(rect->anchoredPosition, home) << "and comes to rest where it was";
     EXPECT_EQ(s.w.World().Scenes().ActiveSceneName(), "MainMenu");
     EXPECT_EQ(GlobalDbValue::Global_currentlevelIndex(*s.w.World().Svc().store), 2);
+    // The words sit clear of every button of the panel, Back included.
+    const SDL_FRect hint = ViewRect("Canvas/LevelSelect/LockedHint");
+    for (const char* other : {"Canvas/LevelSelect/Back", "Canvas/LevelSelect/Level3", "Canvas/LevelSelect/Level3/Best"}) {
+        SCOPED_TRACE(other);
+        const SDL_FRect o = ViewRect(other);
+        EXPECT_TRUE(hint.y >= o.y + o.h || o.y >= hint.y + hint.h) << hint.y << " " << o.y;
+    }
 
-    // A keyboard player reaches the lock with the focus and gets the same answer.
+    // A keyboard player reaches the lock with the focus and gets the same answer; the
+    // newer answer replaces the older one and stays its own time.
     FocusOn("Canvas/LevelSelect/Level5/Lock");
     s.Tap(Key::Enter);
-    EXPECT_NE(ToastText().find("Clear level 4 first"), std::string::npos);
-    s.Frames(120);
+    EXPECT_EQ(HintText(), "Clear level 4 first");
+    s.Frames(static_cast<int>(game::MainMenuLevel::kHintSeconds * 60) - 10);
+    EXPECT_EQ(HintText(), "Clear level 4 first") << "the first answer's time does not cut the second short";
+    s.Frames(30);
+    EXPECT_EQ(HintText(), "") << "the hint goes after its time";
     EXPECT_EQ(s.w.World().Scenes().ActiveSceneName(), "MainMenu") << "a locked level never loads";
+
+    // Leaving the list takes the hint with it: the list opens again without it.
+    FocusOn("Canvas/LevelSelect/Level4/Lock");
+    s.Tap(Key::Enter);
+    ASSERT_EQ(HintText(), "Clear level 3 first");
+    s.Tap(Key::Escape);
+    ASSERT_TRUE(s.Click("Canvas/StartMenu/Levels"));
+    s.Frame();
+    EXPECT_EQ(HintText(), "");
 }
 
 }  // namespace
