@@ -115,6 +115,7 @@ Image Heart(int fill) {
     static const char* kShape[] = {"..###...###..", ".#####.#####.", "#############", "#############",
                                    "#############", ".###########.", "..#########..", "...#######...",
                                    "....#####....", ".....###.....", "......#......"};
+    const auto inShape = [](int x, int y) { return x >= 0 && x < 13 && y >= 0 && y < 11 && kShape[y][x] == '#'; };
     Image img(16, 16);
     for (int y = 0; y < 11; ++y) {
         for (int x = 0; x < 13; ++x) {
@@ -124,6 +125,10 @@ Image Heart(int fill) {
             if (filled && (y < 3 || (y < 5 && x < 6))) p = Pal::Scarlet;
             if (filled && y > 6) p = Pal::Wine;
             if (!filled && y > 6) p = Pal::Night;
+            // An empty heart keeps a pale rim inside its ink outline, so a lost life
+            // still reads as a heart over dark rock as well as over bright sky.
+            const bool rim = !inShape(x - 1, y) || !inShape(x + 1, y) || !inShape(x, y - 1) || !inShape(x, y + 1);
+            if (!filled && rim) p = Pal::Ash;
             img.Set(x + 1, y + 2, Colour(p));
         }
     }
