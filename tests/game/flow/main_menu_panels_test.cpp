@@ -1,6 +1,6 @@
-// The real main menu as a keyboard and mouse player uses it: Esc leaves every panel
-// the same way, the focus comes back to the button that opened a panel, and a
-// locked level answers a click.
+// The real main menu and a level's pause card as a keyboard and mouse player uses
+// them: Esc leaves every panel the same way, the focus comes back to the button that
+// opened a panel, and a locked level answers a click.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,12 @@ namespace {
 
 using engine::Key;
 using game::GlobalDbValue;
+
+// A panel and the button that opens it.
+struct PanelOpener {
+    const char* opener;
+    const char* panel;
+};
 
 class MainMenuPanels : public ::testing::Test {
 protected:
@@ -57,18 +63,14 @@ protected:
 };
 
 TEST_F(MainMenuPanels, EscLeavesEveryPanelAndTheFocusReturnsToItsButton) {
-    struct Case {
-        const char* opener;
-        const char* panel;
-    };
-    const Case cases[] = {
+    const PanelOpener cases[] = {
         {"Canvas/StartMenu/Levels", "Canvas/LevelSelect"},
         {"Canvas/StartMenu/Shop", "Canvas/ShopMenu"},
         {"Canvas/StartMenu/Settings", "SettingsPanel"},
         {"Canvas/StartMenu/Controls", "ControlsScreen"},
         {"Canvas/StartMenu/ClearData", "Canvas/ConfirmClear"},
     };
-    for (const Case& c : cases) {
+    for (const PanelOpener& c : cases) {
         SCOPED_TRACE(c.panel);
         Load(2);
         FocusOn(c.opener);
@@ -141,6 +143,31 @@ TEST_F(MainMenuPanels, ALockedLevelShakesAndSaysWhichLevelToClearFirst) {
     ASSERT_TRUE(s.Click("Canvas/StartMenu/Levels"));
     s.Frame();
     EXPECT_EQ(HintText(), "");
+}
+
+TEST_F(MainMenuPanels, OverAPausedLevelEscAlsoGivesTheFocusBackToTheCard) {
+    const PanelOpener cases[] = {
+        {"MenuManager/PauseMenu/Card/Settings", "MenuManager/SettingsPanel"},
+        {"MenuManager/PauseMenu/Card/Controls", "MenuManager/ControlsScreen"},
+        {"MenuManager/PauseMenu/Card/NewGame", "MenuManager/ConfirmNewGame"},
+    };
+    for (const PanelOpener& c : cases) {
+        SCOPED_TRACE(c.panel);
+        GlobalDbValue::SetGlobal_currentlevelIndex(*s.w.World().Svc().store, 2);
+        ASSERT_TRUE(s.w.World().Scenes().LoadInitial("Level1"));
+        s.Frames(130);  // past the start banner
+        s.Tap(Key::Escape);
+        ASSERT_TRUE(Shown("MenuManager/PauseMenu"));
+        FocusOn(c.opener);
+        s.Tap(Key::Enter);
+        ASSERT_TRUE(Shown(c.panel));
+        s.Tap(Key::Escape);
+        EXPECT_FALSE(Shown(c.panel));
+        EXPECT_TRUE(Shown("MenuManager/PauseMenu")) << "Esc closed the panel, not the pause";
+        s.Frame();
+        EXPECT_EQ(Focused(), Control(c.opener)) << "back on the card's button";
+        EXPECT_EQ(GlobalDbValue::Global_currentlevelIndex(*s.w.World().Svc().store), 2) << "Esc on the question keeps the data";
+    }
 }
 
 }  // namespace
