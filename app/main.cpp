@@ -15,10 +15,13 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/RecordedRun.h"
 #include "engine/app/SdlPlatform.h"
 #include "engine/app/World.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/OutputFile.h"
 #include "engine/ui/UiSystem.h"
@@ -53,17 +56,7 @@ bool LoadFirstScene(engine::World& world, const std::string& requested) {
     return scenes.LoadSceneFromFile(*file).empty();
 }
 
-int RunHeadless(engine::World& world, const engine::CommandLine& cl) {
-    engine::InputScript script;
-    if (!cl.inputScript.empty()) {
-        std::string error;
-        auto loaded = engine::InputScript::Load(cl.inputScript, error);
-        if (!loaded) {
-            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
-            return 2;
-        }
-        script = std::move(*loaded);
-    }
+int RunHeadless(engine::World& world, const engine::CommandLine& cl, engine::InputScript script) {
     engine::HeadlessRunner runner(world, std::move(script));
     if (cl.refreshRate) runner.SetRefreshRate(*cl.refreshRate);
     runner.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
@@ -139,22 +132,43 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The input a run plays; a recording also names its scene and seed, which --replay
+    // always takes and --input when the command line does not say otherwise.
+    const bool replaying = !cl->replay.empty();
+    std::optional<engine::RecordedRun> played;
+    if (const std::filesystem::path& file = replaying ? cl->replay : cl->inputScript; !file.empty()) {
+        played = engine::RecordedRun::Load(file, error);
+        if (!played) {
+            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const engine::RecordingHeader* recorded = played && played->header ? &*played->header : nullptr;
+    std::string scene = cl->scene;
+    std::uint64_t seed = cl->seed.value_or(0);
+    if (recorded && (replaying || scene.empty())) scene = recorded->scene;
+    if (recorded && (replaying || !cl->seed)) seed = recorded->seed;
+
     engine::WorldOptions options;
     options.headless = cl->headless;
+    std::filesystem::path playerData;
     if (cl->dataDir.empty()) {
         std::optional<std::filesystem::path> home = engine::DataDirectory::FromEnvironment();
         // A headless run without a home would write its store, saves and log into the
         // working folder, which is never what a script or a test meant.
-        if (!home && cl->headless) {
+        if (!home && cl->headless && !replaying) {
             std::fprintf(stderr,
                          "emberleap: no data folder: neither XDG_DATA_HOME nor HOME names one; give --data-dir DIR\n");
             return 2;
         }
-        options.dataDir = home ? *home : engine::DataDirectory::Default();
+        playerData = home ? *home : engine::DataDirectory::Default();
     } else {
-        options.dataDir = engine::DataDirectory::Absolute(cl->dataDir);
+        playerData = engine::DataDirectory::Absolute(cl->dataDir);
     }
-    options.seed = cl->seed.value_or(0);
+    // A replay is watched, not played: the player's progress, saves and best times
+    // stay as they are.
+    options.dataDir = replaying ? std::filesystem::path() : playerData;
+    options.seed = seed;
     options.mute = cl->mute || cl->headless;
     // The game's data: --assets DIR, $EMBERLEAP_ASSETS, the installed tree or the build tree.
     auto folders = engine::AssetLocation::Choose(cl->assetsDir, std::getenv(engine::AssetLocation::kEnvironmentVariable),
@@ -171,10 +185,32 @@ int main(int argc, char** argv) {
     // The player's desktop settings (volumes, display, bindings) from the engine's own
     // config file; headless runs keep the defaults so replays stay exact.
     engine::EngineConfig& config = world.Config();
-    if (!cl->headless) config.Open(options.dataDir / engine::EngineConfig::kFileName, world.GetLog());
+    if (!cl->headless && !replaying) config.Open(playerData / engine::EngineConfig::kFileName, world.GetLog());
+    if (!cl->headless && replaying) {
+        // The player's sound and display settings, left unsaved; the recording's controls.
+        engine::EngineConfig own;
+        own.Open(playerData / engine::EngineConfig::kFileName, world.GetLog());
+        for (std::size_t i = 0; i < engine::EngineConfig::kSettings; ++i)
+            config.Set(static_cast<engine::Setting>(i), own.Get(static_cast<engine::Setting>(i)));
+    }
+    if (played) {
+        const auto start = replaying ? engine::RecordedRun::Start::Watch : engine::RecordedRun::Start::OnOwnData;
+        if (!played->Prepare(world, start, cl->gameSpeed.has_value() && !replaying, error)) {
+            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
-    if (!LoadFirstScene(world, cl->scene)) return 2;
-    if (cl->headless) return RunHeadless(world, *cl);
+    if (!LoadFirstScene(world, scene)) return 2;
+    if (!cl->record.empty()) {
+        std::string error;
+        if (!world.Recorder().StreamTo(cl->record, error)) {
+            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    engine::InputScript script = played ? std::move(played->script) : engine::InputScript();
+    if (cl->headless) return RunHeadless(world, *cl, std::move(script));
 
     engine::PlatformOptions po;
     po.fullscreen = cl->fullscreen || config.Flag(engine::Setting::Fullscreen);
@@ -184,6 +220,31 @@ int main(int argc, char** argv) {
     if (!platform.Ok()) {
         std::fprintf(stderr, "emberleap: %s\n", platform.Error().c_str());
         return 1;
+    }
+    // A replay in a window plays its input as the headless runner does, game frame by
+    // game frame at the window's pace.
+    engine::HeadlessRunner replay(world, std::move(script));
+    if (replaying) {
+        replay.SetButtonPresser([](engine::World& w, const std::string& path, bool down) {
+            return w.Svc().ui->ScriptPointer(w.GetScene(), path, down, w.GetInput());
+        });
+        platform.SetReplay([&replay](engine::World& w, double frameEnd) {
+            replay.FeedFrame(frameEnd);
+            if (replay.FeedFinished()) w.RequestQuit();
+        });
+    }
+    std::ofstream trace;
+    if (!cl->trace.empty()) {
+        trace.open(cl->trace);
+        if (!trace) {
+            std::fprintf(stderr, "emberleap: cannot write the trace %s\n", cl->trace.string().c_str());
+            return 2;
+        }
+        platform.SetAfterFrame([&trace](engine::World& w) {
+            nlohmann::ordered_json line = game::DescribeRun(w);
+            line["frame"] = w.GetTime().FrameCount();
+            trace << line.dump() << '\n';
+        });
     }
     const int status = platform.Run();
     // The window's last size and mode are remembered for the next start.

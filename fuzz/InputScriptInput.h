@@ -4,8 +4,12 @@
 // engine::InputScript API, as text (Parse) and as a script file beside two fixed
 // ones it may include (Load). A refused script says why; an accepted one keeps its
 // promises (frames from 1 on and times from 0 on, each never decreasing within a
-// section; keys and pad buttons that exist; a last frame no section runs past). Shared by the libFuzzer
+// section; keys and pad buttons that exist; a last frame no section runs past;
+// pointer positions and stick leans that are numbers; every event written back as a
+// line reads as itself), and a recording's header is refused with a reason or names
+// a scene. Shared by the libFuzzer
 // target and the corpus replay in the test suite.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <string_view>
 
 #include "engine/app/InputScript.h"
+#include "engine/app/RecordingHeader.h"
 #include "engine/input/Input.h"
 
 namespace game::fuzz {
@@ -50,6 +55,21 @@ inline void CheckScript(const std::optional<engine::InputScript>& script, const 
                 engine::Input::KeyFromName(e.control) == engine::Key::None)
                 __builtin_trap();
             if (e.device == engine::ScriptEvent::Device::Pad && !engine::Input::PadButtonFromName(e.control, pad))
+                __builtin_trap();
+            if ((e.device == engine::ScriptEvent::Device::Pointer || e.action == engine::ScriptEvent::Action::Stick) &&
+                (!std::isfinite(e.x) || !std::isfinite(e.y)))
+                __builtin_trap();
+            if (e.action == engine::ScriptEvent::Action::Stick && (std::abs(e.x) > 1.0f || std::abs(e.y) > 1.0f))
+                __builtin_trap();
+            // What a recording writes of an event reads back as the same event.
+            std::string lineError;
+            auto again = engine::InputScript::Parse(engine::InputScript::Line(e), kFuzzedScriptFile, lineError);
+            if (!again || again->Events().size() != 1) __builtin_trap();
+            const engine::ScriptEvent& back = again->Events().front();
+            if (back.action != e.action || back.device != e.device || back.frame != e.frame ||
+                back.seconds != e.seconds ||
+                back.pointer != e.pointer || back.x != e.x || back.y != e.y ||
+                (e.device != engine::ScriptEvent::Device::Pointer && back.control != e.control))
                 __builtin_trap();
         }
         const std::uint64_t last = section.LastFrame();
@@ -93,6 +113,10 @@ inline int InputScriptInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     detail::CheckScript(engine::InputScript::Parse(text, kFuzzedScriptFile, error), error);
+    // A recording's header: refused with a reason, or a scene to start.
+    error.clear();
+    const auto header = engine::RecordingHeader::Read(text, kFuzzedScriptFile, error);
+    if (header && (header->scene.empty() || !error.empty())) __builtin_trap();
 
     const std::filesystem::path file = detail::ScriptFolder::Path() / "script.txt";
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(size));

@@ -90,6 +90,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!decimal(0.5, 1.0, "a speed from 0.5 to 1", c.gameSpeed)) return std::nullopt;
         } else if (a == "--summary") {
             c.summary = true;
+        } else if (a == "--record") {
+            if (!value(v)) return std::nullopt;
+            c.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return std::nullopt;
+            c.replay = v;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--version") {
@@ -98,6 +104,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (!c.replay.empty() && !c.inputScript.empty()) {
+        error = "--replay plays its own input; it cannot take --input too";
+        return std::nullopt;
     }
     return c;
 }
@@ -121,7 +131,14 @@ std::string CommandLine::Usage() {
            "                      frame, \"120 tap key:Space\", or a real time, \"2.350s ...\")\n"
            "  --screenshot FILE   headless: save the last display frame as a PNG\n"
            "  --summary           headless: print a JSON summary of the final state\n"
-           "  --trace FILE        headless: write that summary for every game frame to FILE\n"
+           "  --trace FILE        write that summary for every game frame to FILE\n"
+           "  --record FILE       write every input of the run (window or headless) to FILE,\n"
+           "                      an input script in game frames that replays the run:\n"
+           "                      emberleap --headless --input FILE\n"
+           "  --replay FILE       play a recording (a kept best run, or --record's file): its\n"
+           "                      scene, seed and bindings, its input at the game's pace;\n"
+           "                      live input is ignored, Esc or closing the window ends it;\n"
+           "                      nothing of the player's progress is read or written\n"
            "  --version           print the version\n"
            "  --help              print this text\n"
            "\n"

@@ -26,7 +26,7 @@ void HeadlessRunner::SetRefreshRate(double hertz) {
 }
 
 std::uint64_t HeadlessRunner::Run(std::uint64_t frames) {
-    Start();
+    Start(world_.GetTime().FrameCount());
     const bool toEnd = frames == 0;
     const bool sectioned = script_.HasSceneSections();
     const std::uint64_t firstFrame = world_.GetTime().FrameCount() + 1;
@@ -44,9 +44,9 @@ std::uint64_t HeadlessRunner::Run(std::uint64_t frames) {
         } else if (sectioned) {
             over = SectionedRunOver(frame);
         } else {
-            // Until the last event and 60 frames more.
+            // Until the last event and kTailFrames more.
             const std::uint64_t lastTimed = lastTimedFrame_ >= firstFrame ? lastTimedFrame_ - firstFrame + 1 : 0;
-            over = TimedDone() && ran >= std::max(script_.LastFrame(), lastTimed) + 60;
+            over = TimedDone() && ran >= std::max(script_.LastFrame(), lastTimed) + kTailFrames;
         }
         return !over;
     };
@@ -68,12 +68,35 @@ std::uint64_t HeadlessRunner::Run(std::uint64_t frames) {
     return ran;
 }
 
-void HeadlessRunner::Start() {
+void HeadlessRunner::FeedFrame(double frameEnd) {
+    if (!started_)
+        feedLoads_ = world_.Scenes().Subscribe(
+            [this](const std::string& name) { SceneBecameActive(name, world_.GetTime().FrameCount()); });
+    const std::uint64_t frame = world_.GetTime().FrameCount();
+    // The frame being fed has begun: the run started with the one before it.
+    Start(frame - 1);
+    frameEnd_ = frameEnd;
+    DeliverTimed(frameEnd);
+    for (TimedInput& e : loop_.Timeline().TakeFrame(frameEnd))
+        if (e.apply) e.apply(world_);
+    ApplyDue(frame);
+}
+
+bool HeadlessRunner::FeedFinished() const {
+    const std::vector<ScriptSection>& sections = script_.Sections();
+    if (section_ + 1 < sections.size()) return false;
+    const ScriptSection& current = sections[section_];
+    const bool eventsDone = next_ >= current.events.size() && pendingUps_.empty() && TimedDone();
+    const std::uint64_t lastDue = std::max(base_ + current.LastFrame(), lastTimedFrame_);
+    return eventsDone && world_.GetTime().FrameCount() >= lastDue + kTailFrames;
+}
+
+void HeadlessRunner::Start(std::uint64_t framesBefore) {
     if (started_) return;
     started_ = true;
     // A scene the run starts with became active before the run's first frame.
     const std::string& active = world_.Scenes().ActiveSceneName();
-    if (!active.empty()) SceneBecameActive(active, world_.GetTime().FrameCount());
+    if (!active.empty()) SceneBecameActive(active, framesBefore);
 }
 
 void HeadlessRunner::SceneBecameActive(const std::string& name, std::uint64_t frame) {
@@ -170,7 +193,11 @@ void HeadlessRunner::DeliverTimed(double until) {
 void HeadlessRunner::PushTimed(const ScriptEvent& e, double time) {
     TimedInput in;
     in.time = time;
-    if (e.action == ScriptEvent::Action::Down || e.action == ScriptEvent::Action::Up) {
+    // Keys, pad buttons and UI buttons are two-state controls; a pointer's events, as
+    // a mouse's from the window, simply keep their order.
+    const bool twoState = e.device == ScriptEvent::Device::Key || e.device == ScriptEvent::Device::Pad ||
+                          e.device == ScriptEvent::Device::Button;
+    if (twoState && (e.action == ScriptEvent::Action::Down || e.action == ScriptEvent::Action::Up)) {
         in.edge = e.action == ScriptEvent::Action::Down ? TimedInput::Edge::Down : TimedInput::Edge::Up;
         in.control = TimelineControl(e);
     }
@@ -217,7 +244,7 @@ bool HeadlessRunner::SectionedRunOver(std::uint64_t frame) {
     const ScriptSection& current = sections[section_];
     const bool eventsDone = next_ >= current.events.size() && pendingUps_.empty() && TimedDone();
     const std::uint64_t lastDue = std::max(base_ + current.LastFrame(), lastTimedFrame_);
-    if (section_ + 1 == sections.size()) return eventsDone && frame > lastDue + 60;
+    if (section_ + 1 == sections.size()) return eventsDone && frame > lastDue + kTailFrames;
     if (!eventsDone || frame <= lastDue + kSectionWaitFrames) return false;
     WarnUnreached("its scene did not become active within " + std::to_string(kSectionWaitFrames) + " frames of frame " +
                   std::to_string(lastDue));
@@ -246,16 +273,31 @@ void HeadlessRunner::Apply(const ScriptEvent& e) {
         case A::FocusGained:
             world_.SetAppPaused(false);
             return;
+        case A::Stick:
+            in.SetPadStick({e.x, e.y});
+            return;
         default:
             break;
     }
     const bool down = e.action == A::Down;
     if (e.device == D::Key) {
         Key k = Input::KeyFromName(e.control);
-        down ? in.KeyDown(k) : in.KeyUp(k);
+        if (e.action == A::Hold)
+            in.KeyHold(k);
+        else
+            down ? in.KeyDown(k) : in.KeyUp(k);
     } else if (e.device == D::Pad) {
         PadButton b;
-        if (Input::PadButtonFromName(e.control, b)) down ? in.PadButtonDown(b) : in.PadButtonUp(b);
+        if (!Input::PadButtonFromName(e.control, b)) return;
+        if (e.action == A::Hold)
+            in.PadButtonHold(b);
+        else
+            down ? in.PadButtonDown(b) : in.PadButtonUp(b);
+    } else if (e.device == D::Pointer) {
+        const PointerEvent::Kind kind = down                  ? PointerEvent::Kind::Down
+                                        : e.action == A::Move ? PointerEvent::Kind::Move
+                                                              : PointerEvent::Kind::Up;
+        in.Pointer({kind, e.pointer, {e.x, e.y}});
     } else if (e.device == D::Button) {
         if (!buttonPresser_ || !buttonPresser_(world_, e.control, down))
             world_.GetLog().Error("input script " + Where(e.source, e.line) + ": no button \"" + e.control +

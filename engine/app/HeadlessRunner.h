@@ -8,6 +8,7 @@
 
 #include "engine/app/DisplayLoop.h"
 #include "engine/app/InputScript.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ public:
     /// Frames a run to the script's end (Run(0)) waits for the next section's scene
     /// after the events before it are done: two minutes.
     static constexpr std::uint64_t kSectionWaitFrames = 7200;
+    /// Frames a run to the script's end goes on after its last event: one second.
+    static constexpr std::uint64_t kTailFrames = 60;
 
     HeadlessRunner(World& world, InputScript script);
 
@@ -55,11 +58,21 @@ public:
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
     /// Runs `frames` frames, stopping early when the world asks to quit. 0 = to the
-    /// script's end: without sections until its last event and 60 frames more; with
-    /// sections until the last section has begun and its last event is 60 frames
-    /// past, or until the next section's scene has not come kSectionWaitFrames after
+    /// script's end: without sections until its last event and kTailFrames more; with
+    /// sections until the last section has begun and its last event is kTailFrames
+    /// frames past, or until the next section's scene has not come kSectionWaitFrames after
     /// the events before it (a warning names the section). Returns the frames run.
     std::uint64_t Run(std::uint64_t frames);
+
+    /// For a loop that steps the world itself (a window showing a replay): applies
+    /// the events of the game frame being fed, which ends at real time `frameEnd` s
+    /// on the loop's clock (time-stamped lines count from the loop's start). Call
+    /// inside each game frame's event step; from the first call on the runner follows
+    /// the scene loads and must not move.
+    void FeedFrame(double frameEnd);
+    /// True once a fed run is over as Run(0) would end it: the last section has begun
+    /// and its last event is kTailFrames frames past.
+    bool FeedFinished() const;
 
     /// The section playing now (index into the script's Sections(); 0 = the run's start).
     std::size_t CurrentSection() const { return section_; }
@@ -75,7 +88,8 @@ private:
         ScriptEvent event;
     };
 
-    void Start();
+    // Starts following the script; the world has run `framesBefore` frames.
+    void Start(std::uint64_t framesBefore);
     void SceneBecameActive(const std::string& name, std::uint64_t frame);
     void BeginSection(std::size_t index, std::uint64_t base);
     void ApplyDue(std::uint64_t frame);
@@ -117,6 +131,8 @@ private:
     std::vector<std::string> buttonControls_;
     // Ups of taps already pressed.
     std::vector<PendingUp> pendingUps_;
+    // Scene loads heard for FeedFrame's loop.
+    SceneLoadedSubscription feedLoads_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +26,47 @@ std::vector<std::string> Words(std::string_view line) {
     std::istringstream in{std::string(line)};
     for (std::string w; in >> w;) out.push_back(w);
     return out;
+}
+
+// Pointer positions stay within a sane distance of the view; sticks within -1..1.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool ParseFloat(std::string_view text, float& out) {
+    if (text.empty() || text.front() == '+') return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out) &&
+           std::abs(out) <= kMaxCoordinate;
+}
+
+// "<x>,<y>"
+bool ParsePair(std::string_view text, float& x, float& y) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    return ParseFloat(text.substr(0, comma), x) && ParseFloat(text.substr(comma + 1), y);
+}
+
+// "<id>@<x>,<y>"
+bool ParsePointer(std::string_view text, std::int64_t& id, float& x, float& y) {
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view number = text.substr(0, at);
+    if (number.front() == '+') return false;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), id);
+    return ec == std::errc() && ptr == number.data() + number.size() && ParsePair(text.substr(at + 1), x, y);
+}
+
+std::string FormatFloat(float value) {
+    char text[32];
+    auto [ptr, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, ptr) : std::string("0");
+}
+
+// "2.35s": the shortest plain decimal that reads back as the same time.
+std::string FormatSeconds(double seconds) {
+    // A plain decimal of the smallest double runs to a few hundred digits.
+    char text[512];
+    auto [ptr, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
+    return (ec == std::errc() ? std::string(text, ptr) : std::string("0")) + "s";
 }
 
 bool IsPlainSceneName(const std::string& name) {
@@ -242,22 +284,48 @@ bool ScriptReader::Event(const std::vector<std::string>& words, const Line& at, 
         sections_.back().events.push_back(e);
         return true;
     }
+    if (action == "stick") {
+        if (words.size() != 3) return Fail(at, "\"stick\" takes one lean <x>,<y>", error);
+        if (!ParsePair(words[2], e.x, e.y) || std::abs(e.x) > 1.0f || std::abs(e.y) > 1.0f)
+            return Fail(at, "stick lean \"" + words[2] + "\" is not <x>,<y> with each axis from -1 to 1", error);
+        e.action = ScriptEvent::Action::Stick;
+        sections_.back().events.push_back(e);
+        return true;
+    }
     if (action == "down")
         e.action = ScriptEvent::Action::Down;
     else if (action == "up")
         e.action = ScriptEvent::Action::Up;
     else if (action == "tap")
         e.action = ScriptEvent::Action::Tap;
+    else if (action == "move")
+        e.action = ScriptEvent::Action::Move;
+    else if (action == "hold")
+        e.action = ScriptEvent::Action::Hold;
     else
-        return Fail(at, "unknown action \"" + action + "\" (down, up, tap, quit, focus-lost, focus-gained)", error);
+        return Fail(at,
+                    "unknown action \"" + action +
+                        "\" (down, up, tap, move, hold, stick, quit, focus-lost, focus-gained)",
+                    error);
     if (words.size() != 3) return Fail(at, "expected one control after \"" + action + "\"", error);
     const std::string& control = words[2];
     auto colon = control.find(':');
     if (colon == std::string::npos)
-        return Fail(at, "control \"" + control + "\" needs a kind: key:, pad: or button:", error);
+        return Fail(at, "control \"" + control + "\" needs a kind: key:, pad:, button: or pointer:", error);
     std::string kind = control.substr(0, colon);
     e.control = control.substr(colon + 1);
     if (e.control.empty()) return Fail(at, "control \"" + control + "\" has no name", error);
+    if (kind == "pointer") {
+        if (e.action == ScriptEvent::Action::Hold) return Fail(at, "a pointer cannot be held; press it with down", error);
+        if (!ParsePointer(e.control, e.pointer, e.x, e.y))
+            return Fail(at, "pointer \"" + e.control + "\" is not <id>@<x>,<y> (view pixels)", error);
+        e.device = ScriptEvent::Device::Pointer;
+        sections_.back().events.push_back(e);
+        return true;
+    }
+    if (e.action == ScriptEvent::Action::Move) return Fail(at, "only a pointer moves", error);
+    if (e.action == ScriptEvent::Action::Hold && kind == "button")
+        return Fail(at, "a UI button cannot be held; press it with down", error);
     if (kind == "key") {
         if (Input::KeyFromName(e.control) == Key::None) return Fail(at, "unknown key \"" + e.control + "\"", error);
         e.device = ScriptEvent::Device::Key;
@@ -268,7 +336,7 @@ bool ScriptReader::Event(const std::vector<std::string>& words, const Line& at, 
     } else if (kind == "button") {
         e.device = ScriptEvent::Device::Button;
     } else {
-        return Fail(at, "unknown control kind \"" + kind + "\" (key, pad, button)", error);
+        return Fail(at, "unknown control kind \"" + kind + "\" (key, pad, button, pointer)", error);
     }
     sections_.back().events.push_back(e);
     return true;
@@ -299,6 +367,32 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
     reader.Open(file);
     if (!reader.Read(*text, file.string(), file.parent_path(), 0, error)) return std::nullopt;
     return script;
+}
+
+std::string InputScript::Line(const ScriptEvent& e) {
+    using A = ScriptEvent::Action;
+    using D = ScriptEvent::Device;
+    std::string line = (e.seconds ? FormatSeconds(*e.seconds) : std::to_string(e.frame)) + " ";
+    switch (e.action) {
+        case A::Quit: return line + "quit";
+        case A::FocusLost: return line + "focus-lost";
+        case A::FocusGained: return line + "focus-gained";
+        case A::Stick: return line + "stick " + FormatFloat(e.x) + "," + FormatFloat(e.y);
+        case A::Down: line += "down "; break;
+        case A::Up: line += "up "; break;
+        case A::Tap: line += "tap "; break;
+        case A::Move: line += "move "; break;
+        case A::Hold: line += "hold "; break;
+    }
+    switch (e.device) {
+        case D::Key: return line + "key:" + e.control;
+        case D::Pad: return line + "pad:" + e.control;
+        case D::Button: return line + "button:" + e.control;
+        case D::Pointer:
+            return line + "pointer:" + std::to_string(e.pointer) + "@" + FormatFloat(e.x) + "," + FormatFloat(e.y);
+        case D::None: break;
+    }
+    return line;
 }
 
 std::uint64_t InputScript::LastFrame() const {

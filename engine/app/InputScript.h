@@ -11,8 +11,8 @@ namespace engine {
 
 /// One scripted input event of a headless run.
 struct ScriptEvent {
-    enum class Action { Down, Up, Tap, Quit, FocusLost, FocusGained };
-    enum class Device { None, Key, Pad, Button };
+    enum class Action { Down, Up, Tap, Quit, FocusLost, FocusGained, Move, Hold, Stick };
+    enum class Device { None, Key, Pad, Button, Pointer };
     /// Applied at the start of this frame of its section (its first frame = 1); 0 for
     /// a time-stamped event.
     std::uint64_t frame = 0;
@@ -23,6 +23,11 @@ struct ScriptEvent {
     Device device = Device::None;
     /// Key or pad button name ("Space", "A"), or a UI button's object path.
     std::string control;
+    /// Pointer events: the pointer's id (0 = the mouse) and its position in view
+    /// pixels. Stick: the left stick's lean, each axis -1..1 after the dead zone.
+    std::int64_t pointer = 0;
+    float x = 0.0f;
+    float y = 0.0f;
     /// Where the event is written: the script file (an included file's own path) and line.
     std::string source;
     int line = 0;
@@ -51,6 +56,9 @@ struct ScriptSection {
 /// A replayable input script: one event or directive per line,
 ///
 ///     <when> down|up|tap key:<Key> | pad:<Button> | button:<object path>
+///     <when> down|up|tap|move pointer:<id>@<x>,<y>
+///     <when> hold key:<Key> | pad:<Button>
+///     <when> stick <x>,<y>
 ///     <when> quit | focus-lost | focus-gained
 ///     @scene <scene name>
 ///     include <file>
@@ -62,7 +70,13 @@ struct ScriptSection {
 /// frame the time falls in (at the run's display rate and game speed); a tap's down
 /// and up share the time, so the up lands on the next game frame. Keys use
 /// engine::Input's names (Space, Left, A, ...). Frames count from 1, times from 0;
-/// neither may decrease within a section (each kind on its own).
+/// neither may decrease within a section (each kind on its own). Frame-numbered
+/// events of one frame apply in their order, so a down and an up of the same frame
+/// are a press shorter than a frame. A pointer is the mouse (id 0) or a finger, at a
+/// position in view pixels (1280x720, as the UI sees it; `move` drags it). `hold`
+/// holds a key or pad button without a press, as one held since before the section
+/// began. `stick` sets the left stick's lean after the dead zone, each axis -1..1,
+/// until the next `stick` line.
 ///
 /// Sections. The events before the first `@scene` line count frames from the run's
 /// first frame. After `@scene NAME`, frames count from the frame NAME became the
@@ -112,6 +126,9 @@ public:
     const std::vector<ScriptEvent>& Events() const { return sections_.front().events; }
     /// Events of the run's start due at `frame` (taps expanded into down, then up).
     std::vector<ScriptEvent> EventsAt(std::uint64_t frame) const { return sections_.front().EventsAt(frame); }
+    /// The line that reads back as `e` (its frame, action and control; no comment).
+    static std::string Line(const ScriptEvent& e);
+
     /// Frames the script needs at the least: the sum of every section's last frame (a
     /// section begins no earlier than the events before it end). Without sections,
     /// the last frame with a frame-numbered event.

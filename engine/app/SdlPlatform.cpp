@@ -370,7 +370,29 @@ void SdlPlatform::FocusChanged(bool lost) {
     if (UiSystem* ui = world_.Svc().ui) ui->ReleasePointers();
 }
 
+bool SdlPlatform::DropForReplay(const SDL_Event& e) {
+    if (!replay_) return false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) world_.Quit();
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return true;
+        default: return false;
+    }
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    if (DropForReplay(e)) return;
     Input& input = world_.GetInput();
     switch (e.type) {
         case SDL_QUIT: world_.Quit(); break;
@@ -505,7 +527,18 @@ int SdlPlatform::Run() {
     double loopTime = 0.0;
     DisplayLoop loop(world_, loopTime);
     DisplayLoop::Hooks hooks;
-    hooks.events = [this](World&) { UpdatePadStick(); };
+    // A replay's input comes from its script, the player's pad stays out of it.
+    double frameEnd = 0.0;
+    hooks.deliver = [&frameEnd](double end) { frameEnd = end; };
+    hooks.events = [this, &frameEnd](World& w) {
+        if (replay_)
+            replay_(w, frameEnd);
+        else
+            UpdatePadStick();
+    };
+    hooks.after = [this](World& w) {
+        if (afterFrame_) afterFrame_(w);
+    };
     while (!world_.QuitRequested()) {
         // The display the window is on now (it may have moved to a 144 Hz one).
         SDL_DisplayMode mode;

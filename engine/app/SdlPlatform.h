@@ -62,6 +62,14 @@ public:
     /// Windowed loop until the world quits or the window closes. Returns the exit
     /// code (0, or 1 if the platform could not start).
     int Run();
+    /// Makes Run show a replay: `feed` runs in each game frame's event step with the
+    /// real time the frame ends at, s on the loop's clock (a HeadlessRunner's
+    /// FeedFrame), and the player's own keys, pointer, pad and focus reach the game no
+    /// more; Esc or closing the window ends the run. Set before Run.
+    using ReplayFeed = std::function<void(World&, double frameEnd)>;
+    void SetReplay(ReplayFeed feed) { replay_ = std::move(feed); }
+    /// Called after each game frame Run runs (traces).
+    void SetAfterFrame(std::function<void(World&)> after) { afterFrame_ = std::move(after); }
     /// Headless loop: `frames` frames of `fixedDelta` seconds each; `scripted` is
     /// called at the start of each frame (inside the world's event step) with the
     /// frame number from 1, to press keys or send pointer events. Stops early when
@@ -123,6 +131,8 @@ private:
     void LeaveCover();
     void SetWindowIcon();
     void FocusChanged(bool lost);
+    // A replay takes no live input: true when `event` is the player's and is dropped.
+    bool DropForReplay(const SDL_Event& event);
     EngineConfig* Config() const;
 
     World& world_;
@@ -135,6 +145,8 @@ private:
     bool fullscreen_ = false;
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID padId_ = -1;
+    ReplayFeed replay_;
+    std::function<void(World&)> afterFrame_;
     // The config's display values last applied (or written back).
     bool appliedFullscreen_ = false;
     int appliedWidth_ = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/ads/AdService.h"
 #include "engine/app/EngineTypes.h"
+#include "engine/app/InputRecorder.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -71,7 +72,10 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     sceneOptions.pacedAsync = options.headless;
     // Every scene draws its random numbers from the run's seed, so a level plays the same
     // whether it is the first scene of a run or reached through the ones before it.
-    sceneOptions.beforeBuild = [this] { random_.Seed(options_.seed); };
+    sceneOptions.beforeBuild = [this] {
+        random_.Seed(options_.seed);
+        if (recorder_) recorder_->SceneBuilding();
+    };
     // Layer names in data files are the physics table's (renamed by project settings).
     PhysicsWorld* physics = physics_.get();
     sceneOptions.layers = [physics](const std::string& name) { return physics->GetLayers().NameToLayer(name); };
@@ -79,6 +83,8 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.scenes = sceneManager_.get();
     resetStepsOnLoad_ = sceneManager_->Subscribe([this](const std::string&) { accumulator_ = 0.0f; });
     services_.quit = [this] { RequestQuit(); };
+    recorder_ = std::make_unique<InputRecorder>(*this);
+    services_.recorder = recorder_.get();
 }
 
 nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
@@ -99,6 +105,7 @@ nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
 World::~World() {
     // Background scene reading stops before anything it could hand over goes.
     sceneManager_->Shutdown();
+    recorder_.reset();
     // Objects go first: their destruction hooks still reach the services.
     scene_.reset();
     physics_.reset();
@@ -126,8 +133,14 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
     // keys pressed on a pause card work the card, not the hero.
     input_.SuspendActions(time_.TimeScale() == 0.0f);
 
-    // 1. Platform events.
+    // 1. Platform events, written down as they come.
+    recorder_->BeginFeed();
+    input_.SetListener(recorder_.get());
+    feeding_ = true;
     if (feedEvents) feedEvents(*this);
+    feeding_ = false;
+    input_.SetListener(nullptr);
+    recorder_->EndFeed();
     config_.GetBindings().Observe(input_);
     ads_->CaptureInput(input_);
     ui_->HandlePointerEvents(input_);
@@ -182,6 +195,7 @@ void World::ApplyConfig() {
 void World::SetAppPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    if (feeding_) recorder_->AppPaused(paused);
     if (paused) {
         input_.ReleaseAll();
         ui_->ReleasePointers();
@@ -191,6 +205,7 @@ void World::SetAppPaused(bool paused) {
 }
 
 void World::Quit() {
+    if (feeding_ && !quitRequested_) recorder_->QuitAsked();
     quitRequested_ = true;
     if (quitSent_) return;
     quitSent_ = true;

@@ -56,6 +56,8 @@ struct WorldOptions {
 ///  6. tweens, animation controllers (and their clip events), OnLateFrame;
 ///  7. deferred destruction, then pending scene loads.
 /// Drawing is the platform's business, after Step returns.
+class InputRecorder;
+
 class World {
 public:
     explicit World(const WorldOptions& options);
@@ -76,6 +78,8 @@ public:
     /// gains at the start of the next frame; its game speed is the loops' clock rate.
     EngineConfig& Config() { return config_; }
     const WorldOptions& Options() const { return options_; }
+    /// Every input the platform gives this world, written down as a replayable script.
+    InputRecorder& Recorder() { return *recorder_; }
 
     /// Runs one game frame of nominal length `frameTime` s (the loops use
     /// FrameClock::kGameFrame): frame time is `frameTime` × the time scale, and the
@@ -89,6 +93,8 @@ public:
     /// Sets the game speed of this run only (not saved); nullopt = the config's again.
     /// Clamped to the setting's range.
     void SetGameSpeedOverride(std::optional<double> speed);
+    /// True while a game speed of this run only is in force.
+    bool GameSpeedOverridden() const { return gameSpeedOverride_.has_value(); }
 
     /// The application lost or regained focus: OnAppPaused(true/false) to every
     /// live behaviour. Call from `feedEvents`.
@@ -135,6 +141,10 @@ private:
     // Bodies and colliders; the scene goes first, its hooks remove them.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
+    // Hears the scene loads and the input; goes before the scene manager it listens to.
+    std::unique_ptr<InputRecorder> recorder_;
+    // True while a frame's platform events are fed (what the recorder writes down).
+    bool feeding_ = false;
     float accumulator_ = 0.0f;
     // A scene starts its physics steps in step with its frames however it was reached,
     // so a scene's replay is the same whether it came first or after others.

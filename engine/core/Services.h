@@ -21,6 +21,7 @@ class UiSystem;
 class AdService;
 class AssetLibrary;
 class EngineConfig;
+class InputRecorder;
 
 /// The engine services a world offers its behaviours. A pointer is null when the
 /// world was built without that service (small tests); the full game has them all.
@@ -42,6 +43,8 @@ struct Services {
     AssetLibrary* assets = nullptr;
     /// The player's desktop settings and control bindings (engine/app/EngineConfig.h).
     EngineConfig* config = nullptr;
+    /// The world's recording of its input (engine/app/InputRecorder.h).
+    InputRecorder* recorder = nullptr;
     /// Folder of the settings store and save files; empty when the world keeps nothing on disk.
     std::filesystem::path dataDir;
     /// Asks the application to end after this frame (World::RequestQuit); empty in worlds without one.

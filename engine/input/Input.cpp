@@ -36,37 +36,82 @@ void Input::BeginFrame() {
 
 void Input::KeyDown(Key k) {
     if (k == Key::None || k == Key::Count) return;
+    if (listener_) listener_->KeyChanged(k, InputListener::Change::Down);
     if (!held_[Index(k)]) pressed_[Index(k)] = true;
     held_[Index(k)] = true;
 }
 
 void Input::KeyUp(Key k) {
     if (k == Key::None || k == Key::Count) return;
+    if (listener_) listener_->KeyChanged(k, InputListener::Change::Up);
     if (held_[Index(k)]) released_[Index(k)] = true;
     held_[Index(k)] = false;
 }
 
+void Input::KeyHold(Key k) {
+    if (k == Key::None || k == Key::Count) return;
+    if (listener_) listener_->KeyChanged(k, InputListener::Change::Hold);
+    held_[Index(k)] = true;
+}
+
 void Input::PadButtonDown(PadButton b) {
+    if (b == PadButton::Count) return;
+    if (listener_) listener_->PadButtonChanged(b, InputListener::Change::Down);
     int i = static_cast<int>(b);
     if (!padHeld_[i]) padPressed_[i] = true;
     padHeld_[i] = true;
 }
 
-void Input::PadButtonUp(PadButton b) { padHeld_[static_cast<int>(b)] = false; }
+void Input::PadButtonUp(PadButton b) {
+    if (b == PadButton::Count) return;
+    if (listener_) listener_->PadButtonChanged(b, InputListener::Change::Up);
+    padHeld_[static_cast<int>(b)] = false;
+}
+
+void Input::PadButtonHold(PadButton b) {
+    if (b == PadButton::Count) return;
+    if (listener_) listener_->PadButtonChanged(b, InputListener::Change::Hold);
+    padHeld_[static_cast<int>(b)] = true;
+}
+
+void Input::SetPadStick(glm::vec2 stick) {
+    if (stick == padStick_) return;
+    if (listener_) listener_->PadStickChanged(stick);
+    padStick_ = stick;
+}
+
+void Input::Pointer(const PointerEvent& e) {
+    if (listener_) listener_->PointerArrived(e);
+    // A fast mouse reports hundreds of moves a second; of a pointer's moves in a row
+    // only where it got to matters.
+    if (e.kind == PointerEvent::Kind::Move && !pointerEvents_.empty() &&
+        pointerEvents_.back().kind == PointerEvent::Kind::Move && pointerEvents_.back().id == e.id) {
+        pointerEvents_.back() = e;
+        return;
+    }
+    pointerEvents_.push_back(e);
+}
 
 void Input::SetPadConnected(bool connected) {
     padConnected_ = connected;
-    if (!connected) {
-        padHeld_.fill(false);
-        padStick_ = {0.0f, 0.0f};
-    }
+    if (!connected) ReleasePad();
 }
 
 void Input::ReleaseAll() {
     for (int i = 0; i < kKeys; ++i)
         if (held_[i]) KeyUp(static_cast<Key>(i));
-    padHeld_.fill(false);
-    padStick_ = {0.0f, 0.0f};
+    ReleasePad();
+}
+
+void Input::ReleasePad() {
+    for (int i = 0; i < kPad; ++i)
+        if (padHeld_[i]) PadButtonUp(static_cast<PadButton>(i));
+    SetPadStick({0.0f, 0.0f});
+}
+
+std::string_view Input::PadButtonName(PadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < std::size(kPadNames) ? kPadNames[i] : std::string_view();
 }
 
 bool Input::ButtonHeld(std::string_view name) const {

@@ -37,6 +37,20 @@ struct PointerEvent {
     bool FromMouse() const { return id == kMouse; }
 };
 
+/// Hears the platform's input as it is written into an Input (a recorder). Called
+/// before the change takes effect, once per call of the platform side.
+class InputListener {
+public:
+    /// Down and Up as the platform reports them; Hold: held without a press (KeyHold).
+    enum class Change { Down, Up, Hold };
+    virtual ~InputListener() = default;
+    virtual void KeyChanged(Key k, Change change) = 0;
+    virtual void PadButtonChanged(PadButton b, Change change) = 0;
+    /// The left stick moved (only real changes are reported).
+    virtual void PadStickChanged(glm::vec2 stick) = 0;
+    virtual void PointerArrived(const PointerEvent& e) = 0;
+};
+
 /// Keyboard, gamepad and pointer state for one frame. The platform writes it at
 /// the start of the frame; behaviours read it. "Pressed" means went down this frame.
 ///
@@ -77,7 +91,8 @@ public:
     /// Left stick, each axis -1..1 after the dead zone.
     glm::vec2 PadStick() const { return padStick_; }
 
-    /// Pointer events of this frame in arrival order (the UI consumes them).
+    /// Pointer events of this frame in arrival order (the UI consumes them); moves of
+    /// one pointer in a row are kept as the last of them.
     const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
 
     // ---- platform side ----
@@ -85,22 +100,31 @@ public:
     void BeginFrame();
     void KeyDown(Key k);
     void KeyUp(Key k);
+    /// Holds a key without a press this frame: it was down before (a replay's start).
+    void KeyHold(Key k);
     void PadButtonDown(PadButton b);
     void PadButtonUp(PadButton b);
-    void SetPadStick(glm::vec2 stick) { padStick_ = stick; }
+    /// Holds a pad button without a press this frame.
+    void PadButtonHold(PadButton b);
+    void SetPadStick(glm::vec2 stick);
     void SetPadConnected(bool connected);
-    void Pointer(const PointerEvent& e) { pointerEvents_.push_back(e); }
+    void Pointer(const PointerEvent& e);
     /// Releases everything held (focus lost).
     void ReleaseAll();
     /// Suspends or resumes the gameplay queries (the world sets it each frame).
     void SuspendActions(bool suspended) { suspended_ = suspended; }
+    /// Reports every platform-side change to `listener` from now on (null: to nobody).
+    /// The listener must outlive its use or be replaced first.
+    void SetListener(InputListener* listener) { listener_ = listener; }
 
     static Key KeyFromName(std::string_view name);
     static std::string_view KeyName(Key k);
     static bool PadButtonFromName(std::string_view name, PadButton& out);
+    static std::string_view PadButtonName(PadButton b);
 
 private:
     static int Index(Key k) { return static_cast<int>(k); }
+    void ReleasePad();
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kPad = static_cast<int>(PadButton::Count);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
@@ -109,6 +133,7 @@ private:
     bool padConnected_ = false;
     bool suspended_ = false;
     std::vector<PointerEvent> pointerEvents_;
+    InputListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -146,6 +146,18 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 bool SettingsStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
+nlohmann::json SettingsStore::ToJson() const {
+    // nlohmann's objects keep their keys sorted, so equal stores give equal text.
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : entries_) {
+        if (const int* number = std::get_if<int>(&value))
+            j[key] = *number;
+        else
+            j[key] = std::get<std::string>(value);
+    }
+    return j;
+}
+
 void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/store/SettingsDatabase.h"
 
 namespace engine {
@@ -64,6 +66,9 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    /// Every entry as one JSON object, keys in order: ints as numbers, strings as
+    /// strings (what a recorded run starts from).
+    nlohmann::json ToJson() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

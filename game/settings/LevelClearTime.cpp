@@ -18,6 +18,7 @@ void LevelClearTime::Describe(engine::TypeBuilder& t) {
     t.Field("timeFormat", &LevelClearTime::timeFormat);
     t.Field("bestFormat", &LevelClearTime::bestFormat);
     t.Field("newBestText", &LevelClearTime::newBestText);
+    t.Field("keptText", &LevelClearTime::keptText);
 }
 
 void LevelClearTime::OnCreated() {
@@ -29,7 +30,7 @@ std::string LevelClearTime::Text() const {
     if (!timer || !timer->Finished()) return {};
     std::string text = WithTime(timeFormat, timer->Elapsed());
     if (timer->NewBest())
-        text += "\n" + newBestText;
+        text += "\n" + newBestText + (timer->RunKept() ? keptText : std::string());
     else if (timer->PreviousBest())
         text += "\n" + WithTime(bestFormat, *timer->PreviousBest());
     return text;

@@ -10,8 +10,9 @@
 namespace game {
 
 /// A label on the level-clear screen with the run's time and the level's best
-/// (from the scene's LevelTimer): "Time 1:23.45" and, below it, "New best!" or
-/// "Best 1:20.10". Empty until the run has finished.
+/// (from the scene's LevelTimer): "Time 1:23.45" and, below it, "New best!" (with
+/// " Replay kept" when its input was kept) or "Best 1:20.10". Empty until the run
+/// has finished.
 class LevelClearTime : public engine::Behaviour {
 public:
     engine::Ref<engine::UiText> label;
@@ -19,6 +20,8 @@ public:
     std::string timeFormat = "Time {time}";
     std::string bestFormat = "Best {time}";
     std::string newBestText = "New best!";
+    /// Follows newBestText when the run was kept to be watched again.
+    std::string keptText = " Replay kept";
 
     static void Describe(engine::TypeBuilder& t);
 

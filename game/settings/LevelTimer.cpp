@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "game/persistence/GlobalDbValue.h"
+#include "game/settings/BestRunRecording.h"
 #include "game/settings/BestTimes.h"
 #include "game/settings/Toast.h"
 
@@ -66,7 +67,15 @@ void LevelTimer::Finish() {
     previousBest_ = times.Best(level_);
     newBest_ = times.Record(level_, elapsed_);
     if (times.LastSaveFailed()) Toast::Report("Best time not saved: " + Toast::ShortReason(times.LastError()));
+    if (newBest_) KeepRun();
     UpdateLabel();
+}
+
+void LevelTimer::KeepRun() {
+    if (!Svc().recorder || Svc().dataDir.empty()) return;
+    std::string error;
+    runKept_ = BestRunRecording::Keep(*Svc().recorder, Svc().dataDir, level_, error);
+    if (!runKept_ && !error.empty()) Svc().log->Error("best run of " + level_ + " not kept: " + error);
 }
 
 void LevelTimer::UpdateLabel() {

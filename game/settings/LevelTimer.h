@@ -37,6 +37,8 @@ public:
     std::optional<double> PreviousBest() const { return previousBest_; }
     /// The finished run beat the best (or was the first).
     bool NewBest() const { return newBest_; }
+    /// The new best run's input was kept for watching again (BestRunRecording).
+    bool RunKept() const { return runKept_; }
     const std::string& Level() const { return level_; }
 
     /// "1:23.45" (minutes, seconds, hundredths; the hundredths are cut, not rounded).
@@ -50,11 +52,13 @@ public:
 private:
     int LevelIndex() const;
     void UpdateLabel();
+    void KeepRun();
 
     double elapsed_ = 0.0;
     bool running_ = false;
     bool finished_ = false;
     bool newBest_ = false;
+    bool runKept_ = false;
     int startIndex_ = 0;
     std::uint64_t firstFrame_ = 0;
     std::optional<double> previousBest_;

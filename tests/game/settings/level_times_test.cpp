@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiText.h"
 #include "game/persistence/GlobalDbValue.h"
+#include "game/settings/BestRunRecording.h"
 #include "game/settings/BestTimeText.h"
 #include "game/settings/BestTimes.h"
 #include "game/settings/LevelClearTime.h"
@@ -96,7 +97,12 @@ TEST_F(LevelTimerTest, CountsGameTimeFromTheFirstFrameUntilTheGoal) {
     s.Frames(10);
     EXPECT_NEAR(timer->Elapsed(), 91 * kFrame, 1e-4) << "stopped at the goal";
     EXPECT_TRUE(timer->NewBest());
-    EXPECT_EQ(clearText->text, "Time 0:01.51\nNew best!");
+    EXPECT_EQ(clearText->text, "Time 0:01.51\nNew best! Replay kept");
+    // The run is kept beside the best times, a recording of this level to watch again.
+    const std::string kept = ReadFile(game::BestRunRecording::FileFor(s.w.DataDir(), "Level3"));
+    EXPECT_EQ(kept.rfind("# Emberleap recording\n", 0), 0u) << kept;
+    EXPECT_NE(kept.find("\n# scene: Level3\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\n@scene Level3\n"), std::string::npos) << kept;
     BestTimes times(s.w.DataDir(), s.w.Log());
     ASSERT_TRUE(times.Best("Level3"));
     EXPECT_NEAR(*times.Best("Level3"), 91 * kFrame, 1e-4);
@@ -106,13 +112,17 @@ TEST_F(LevelTimerTest, CountsGameTimeFromTheFirstFrameUntilTheGoal) {
 TEST_F(LevelTimerTest, OnlyABetterRunReplacesTheBestAndTheScreenShowsTheBest) {
     Run(120);
     const double first = timer->Elapsed();
+    const fs::path keptRun = game::BestRunRecording::FileFor(s.w.DataDir(), "Level3");
+    const std::string firstRun = ReadFile(keptRun);
     Run(180);
+    EXPECT_EQ(ReadFile(keptRun), firstRun) << "a slower run keeps the best one's recording";
     EXPECT_FALSE(timer->NewBest());
     ASSERT_TRUE(timer->PreviousBest());
     EXPECT_DOUBLE_EQ(*timer->PreviousBest(), first);
     EXPECT_EQ(clearText->text, "Time 0:03.00\nBest 0:02.00");
     Run(60);
     EXPECT_TRUE(timer->NewBest());
+    EXPECT_NE(ReadFile(keptRun), firstRun) << "the new best run replaces the old one";
     EXPECT_NEAR(*BestTimes(s.w.DataDir(), s.w.Log()).Best("Level3"), 60 * kFrame, 1e-4);
 }
 
