@@ -56,6 +56,15 @@ bool LoadFirstScene(engine::World& world, const std::string& requested) {
     return scenes.LoadSceneFromFile(*file).empty();
 }
 
+// A recording cut short (a full disk) must not pass for the whole run: false, with the
+// file and the reason on standard error.
+bool RecordingWhole(engine::World& world) {
+    std::string error;
+    if (world.Recorder().EndStream(error)) return true;
+    std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+    return false;
+}
+
 int RunHeadless(engine::World& world, const engine::CommandLine& cl, engine::InputScript script) {
     engine::HeadlessRunner runner(world, std::move(script));
     if (cl.refreshRate) runner.SetRefreshRate(*cl.refreshRate);
@@ -100,6 +109,7 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl, engine::Inp
         std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
         status = 1;
     }
+    if (!RecordingWhole(world)) status = 1;
     if (cl.summary) {
         nlohmann::ordered_json s = game::DescribeRun(world);
         s["frames"] = frames;
@@ -233,21 +243,26 @@ int main(int argc, char** argv) {
             if (replay.FeedFinished()) w.RequestQuit();
         });
     }
-    std::ofstream trace;
+    std::optional<engine::OutputFile> trace;
     if (!cl->trace.empty()) {
-        trace.open(cl->trace);
-        if (!trace) {
-            std::fprintf(stderr, "emberleap: cannot write the trace %s\n", cl->trace.string().c_str());
+        trace.emplace(engine::OutputFile::Create(cl->trace));
+        if (!trace->Ok()) {
+            std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
             return 2;
         }
         platform.SetAfterFrame([&trace](engine::World& w) {
             nlohmann::ordered_json line = game::DescribeRun(w);
             line["frame"] = w.GetTime().FrameCount();
-            trace << line.dump() << '\n';
+            trace->Write(line.dump() + '\n');
         });
     }
-    const int status = platform.Run();
+    int status = platform.Run();
     // The window's last size and mode are remembered for the next start.
     config.SaveIfChanged();
+    if (trace && !trace->Close()) {
+        std::fprintf(stderr, "emberleap: the trace: %s\n", trace->Error().c_str());
+        status = 1;
+    }
+    if (!RecordingWhole(world)) status = 1;
     return status;
 }

@@ -37,6 +37,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return true;
         };
         std::string v;
+        auto path = [&](std::filesystem::path& out) {
+            if (!value(v)) return false;
+            out = v;
+            return true;
+        };
         auto decimal = [&](double low, double high, const char* what, std::optional<double>& out) {
             double n = 0.0;
             if (!value(v)) return false;
@@ -50,11 +55,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(v)) return std::nullopt;
-            c.dataDir = v;
+            if (!path(c.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(v)) return std::nullopt;
-            c.assetsDir = v;
+            if (!path(c.assetsDir)) return std::nullopt;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
         } else if (a == "--mute") {
@@ -76,14 +79,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
         } else if (a == "--input") {
-            if (!value(v)) return std::nullopt;
-            c.inputScript = v;
+            if (!path(c.inputScript)) return std::nullopt;
         } else if (a == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            c.screenshot = v;
+            if (!path(c.screenshot)) return std::nullopt;
         } else if (a == "--trace") {
-            if (!value(v)) return std::nullopt;
-            c.trace = v;
+            if (!path(c.trace)) return std::nullopt;
         } else if (a == "--refresh-rate") {
             if (!decimal(20.0, 500.0, "a rate in Hz from 20 to 500", c.refreshRate)) return std::nullopt;
         } else if (a == "--game-speed") {
@@ -91,11 +91,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--summary") {
             c.summary = true;
         } else if (a == "--record") {
-            if (!value(v)) return std::nullopt;
-            c.record = v;
+            if (!path(c.record)) return std::nullopt;
         } else if (a == "--replay") {
-            if (!value(v)) return std::nullopt;
-            c.replay = v;
+            if (!path(c.replay)) return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--version") {

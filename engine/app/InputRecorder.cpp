@@ -1,8 +1,6 @@
 #include "engine/app/InputRecorder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
 #include "engine/app/World.h"
 
@@ -177,28 +175,29 @@ std::string InputRecorder::SectionRecording(std::uint64_t endAfter) const {
 }
 
 bool InputRecorder::StreamTo(const std::filesystem::path& file, std::string& error) {
-    errno = 0;
-    stream_.open(file, std::ios::binary | std::ios::trunc);
-    if (!stream_) {
-        const int code = errno;
-        error = "cannot write the recording " + file.string() +
-                (code != 0 ? " (" + std::generic_category().message(code) + ")" : std::string());
+    stream_.emplace(OutputFile::Create(file));
+    if (!stream_->Ok()) {
+        error = "the recording: " + stream_->Error();
+        stream_.reset();
         return false;
     }
-    streamFile_ = file;
-    streamFailed_ = false;
-    stream_ << SectionRecording();
-    stream_.flush();
+    Emit(SectionRecording());
     return true;
 }
 
+bool InputRecorder::EndStream(std::string& error) {
+    error.clear();
+    if (!stream_) return true;
+    const bool whole = stream_->Close();
+    if (!whole) error = "the recording: " + stream_->Error();
+    stream_.reset();
+    return whole;
+}
+
 void InputRecorder::Emit(const std::string& text) {
-    if (!stream_.is_open() || streamFailed_) return;
-    stream_ << text;
-    stream_.flush();
-    if (stream_) return;
-    streamFailed_ = true;
-    world_.GetLog().Error("recording " + streamFile_.string() + ": the rest of the run is not recorded (write failed)");
+    if (!stream_ || !stream_->Ok()) return;
+    if (stream_->Write(text)) return;
+    world_.GetLog().Error("the recording: " + stream_->Error() + "; the rest of the run is not recorded");
 }
 
 }  // namespace engine

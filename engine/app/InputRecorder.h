@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/app/RecordingHeader.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/OutputFile.h"
 
 namespace engine {
 
@@ -42,10 +43,15 @@ public:
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     /// Writes the recording to `file` from now on: a header naming the current
-    /// section's scene, that section so far, then every line as its frame ends (the
-    /// file is flushed each frame, so a crash keeps what came before). False with
-    /// `error` when the file cannot be opened. A later write error is logged once.
+    /// section's scene, that section so far, then every frame's lines as the frame's
+    /// events end (written straight through, so a crash keeps what came before). False
+    /// with `error` when the file cannot be created. A later write error is logged
+    /// once and ends the file's recording; EndStream reports it.
     bool StreamTo(const std::filesystem::path& file, std::string& error);
+    /// Closes the file StreamTo opened. False, with `error` ("the recording: cannot
+    /// write <file>: <reason>"), when any of it could not be written: the file is not
+    /// the whole run.
+    bool EndStream(std::string& error);
 
     /// The current section as a recording of its own: a header naming its scene, the
     /// seed and the bindings at its start, then its lines; with `endAfter` frames, a
@@ -97,9 +103,7 @@ private:
     bool feeding_ = false;
     // Pointers pressed and not yet let go (only their moves matter).
     std::vector<std::int64_t> pointersDown_;
-    std::ofstream stream_;
-    std::filesystem::path streamFile_;
-    bool streamFailed_ = false;
+    std::optional<OutputFile> stream_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/app/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
+#include "game/settings/BestRunRecording.h"
 #include "game/settings/BestTimes.h"
 
 namespace game {
@@ -31,6 +32,8 @@ const std::vector<std::string>& GameFiles::OwnNames() {
 }
 
 bool GameFiles::IsOwnName(std::string_view name) {
+    // Every level's kept best run, and whatever is kept beside one.
+    if (name.substr(0, BestRunRecording::kPrefix.size()) == BestRunRecording::kPrefix) return true;
     for (const std::string& own : OwnNames()) {
         if (name.substr(0, own.size()) != own) continue;
         // The file itself, or one kept beside it: "-wal", "-shm", "-journal", ".tmp",
@@ -42,16 +45,20 @@ bool GameFiles::IsOwnName(std::string_view name) {
 
 bool GameFiles::ClearRecords(const std::filesystem::path& dataDir, engine::Log& log) {
     if (dataDir.empty()) return true;
-    bool cleared = true;
+    std::vector<std::filesystem::path> files;
     for (const std::string& name : RecordNames()) {
-        const std::filesystem::path file = dataDir / name;
-        for (const std::filesystem::path& path : {file, engine::AtomicTextFile::TemporaryFor(file)}) {
-            std::error_code error;
-            std::filesystem::remove(path, error);
-            if (!error) continue;
-            log.Error("Clear data: cannot remove " + engine::Log::Escape(path.string()) + " (" + error.message() + ")");
-            cleared = false;
-        }
+        files.push_back(dataDir / name);
+        files.push_back(engine::AtomicTextFile::TemporaryFor(dataDir / name));
+    }
+    // The recorded best runs go with the best times they belong to.
+    for (const std::filesystem::path& run : BestRunRecording::Files(dataDir)) files.push_back(run);
+    bool cleared = true;
+    for (const std::filesystem::path& path : files) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        if (!error) continue;
+        log.Error("Clear data: cannot remove " + engine::Log::Escape(path.string()) + " (" + error.message() + ")");
+        cleared = false;
     }
     return cleared;
 }

@@ -152,8 +152,8 @@ TEST(Recording, TimedInputOnAFastDisplayIsRecordedInGameFrames) {
     ExpectSameFrames(expected, GameStates(replayTrace));
 }
 
-// A recording that cannot be read, or written, stops the run before it starts, with
-// the file's path and what is wrong.
+// A recording that cannot be read or created stops the run before it starts, one that
+// cannot be written whole fails it; each with the file's path and what is wrong.
 TEST(Recording, BadOrUnwritableRecordingsAreRefusedWithPathAndReason) {
     testing_support::TempDir dir;
     const fs::path bad = e2e::WriteScript(dir.Path(), "bad.txt",
@@ -163,17 +163,21 @@ TEST(Recording, BadOrUnwritableRecordingsAreRefusedWithPathAndReason) {
     const fs::path missing = dir.Path() / "no-such-folder" / "run.txt";
     struct Case {
         std::string args;
+        int exitCode;
         std::string error;
     };
     const Case cases[] = {
-        {"--input " + bad.string(), bad.string() + ":6: pointer \"0@12,x\" is not <id>@<x>,<y> (view pixels)"},
-        {"--replay " + noSeed.string(), noSeed.string() + ":1: the recording's header names no seed"},
-        {"--scene Level1 --frames 5 --record " + missing.string(),
-         "cannot write the recording " + missing.string() + " (No such file or directory)"},
+        {"--input " + bad.string(), 2, bad.string() + ":6: pointer \"0@12,x\" is not <id>@<x>,<y> (view pixels)"},
+        {"--replay " + noSeed.string(), 2, noSeed.string() + ":1: the recording's header names no seed"},
+        {"--scene Level1 --frames 5 --record " + missing.string(), 2,
+         "emberleap: the recording: cannot open " + missing.string() + ": No such file or directory"},
+        // A recording cut short by a full disk does not pass for the whole run.
+        {"--scene Level1 --frames 5 --record /dev/full", 1,
+         "emberleap: the recording: cannot write /dev/full: No space left on device"},
     };
     for (const Case& c : cases) {
         auto r = RunGame(dir.Path(), c.args);
-        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
     }
 }

@@ -125,3 +125,13 @@ TEST(CommandLine, ParsesOptionsAndRefusesUnknownOnes) {
     EXPECT_FALSE(CommandLine::Parse({"--wat"}, error));
     EXPECT_EQ(error, "unknown option \"--wat\" (see --help)");
 }
+
+TEST(CommandLine, AReplayPlaysItsOwnInput) {
+    std::string error;
+    auto c = CommandLine::Parse({"--replay", "best.txt", "--record", "again.txt"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->replay, "best.txt");
+    EXPECT_EQ(c->record, "again.txt");
+    EXPECT_FALSE(CommandLine::Parse({"--replay", "best.txt", "--input", "a.txt"}, error));
+    EXPECT_EQ(error, "--replay plays its own input; it cannot take --input too");
+}

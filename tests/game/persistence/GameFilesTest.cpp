@@ -30,6 +30,9 @@ TEST(GameFilesTest, OwnNamesCoverTheFilesKeptBesideThemAndNothingElse) {
                                                      {"best_times.json", true},
                                                      {"adverts.json", true},
                                                      {"adverts.json.corrupt-1", true},
+                                                     {"best_run_Level1.txt", true},
+                                                     {"best_run_Level2.txt.tmp", true},
+                                                     {"best_runs.txt", false},
                                                      {"settings.dbx", false},
                                                      {"best_times.jsonl", false},
                                                      {"settings", false},
@@ -42,13 +45,13 @@ TEST(GameFilesTest, OwnNamesCoverTheFilesKeptBesideThemAndNothingElse) {
 TEST(GameFilesTest, ClearingRecordsRemovesThemAndLeavesTheRestOfTheFolder) {
     testing_support::TempDir dir;
     for (const char* name : {"best_times.json", "best_times.json.tmp", "best_times.json.corrupt-1", "settings.db",
-                             "config.json", "adverts.json"})
+                             "config.json", "adverts.json", "best_run_Level1.txt", "best_run_Level2.txt.tmp"})
         std::ofstream(dir.Path() / name) << "x";
     engine::Log log(true);
     log.SetCapture(true);
     EXPECT_TRUE(GameFiles::ClearRecords(dir.Path(), log));
-    EXPECT_FALSE(fs::exists(dir.Path() / "best_times.json"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "best_times.json.tmp"));
+    for (const char* name : {"best_times.json", "best_times.json.tmp", "best_run_Level1.txt", "best_run_Level2.txt.tmp"})
+        EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
     // A damaged copy set aside for recovery, the store (emptied by its own owner), the
     // desktop settings and the advert service's cooldowns stay.
     for (const char* name : {"best_times.json.corrupt-1", "settings.db", "config.json", "adverts.json"})
