@@ -1,12 +1,23 @@
 #include "engine/app/WindowManagerProbe.h"
 
+#include <SDL_syswm.h>
+
+// SDL only describes X11 windows when it was built with X11 support, and the probe
+// needs Xlib itself; without either, every window counts as looked after.
+#if defined(EMBERLEAP_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#define EMBERLEAP_PROBE_X11 1
+#endif
+
+#ifdef EMBERLEAP_PROBE_X11
 #include <optional>
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
 namespace engine {
+
+#ifdef EMBERLEAP_PROBE_X11
 
 namespace {
 
@@ -50,5 +61,11 @@ bool WindowManagerRunning(SDL_Window* window) {
     XSetErrorHandler(previous);
     return running;
 }
+
+#else
+
+bool WindowManagerRunning(SDL_Window*) { return true; }
+
+#endif
 
 }  // namespace engine
