@@ -85,22 +85,28 @@ int RunHeadless(engine::World& world, const engine::CommandLine& cl, engine::Inp
             trace->Write(line.dump() + '\n');
         });
     }
-    std::uint64_t frames = runner.Run(cl.frames);
-    int status = 0;
+    // The offscreen target is there while the game frames run, so the renderer keeps
+    // the states a screenshot between the last two game frames is drawn from.
+    std::optional<engine::SdlPlatform> platform;
     if (!cl.screenshot.empty()) {
         engine::PlatformOptions po;
         po.headless = true;
-        engine::SdlPlatform platform(world, po);
+        platform.emplace(world, po);
+    }
+    std::uint64_t frames = runner.Run(cl.frames);
+    int status = 0;
+    if (platform) {
         std::string error;
         // A simulated display shows the game between its last two game frames, as a
         // window would; otherwise the screenshot is the last game frame itself.
         const float alpha = cl.refreshRate || cl.gameSpeed ? runner.DrawAlpha() : 1.0f;
-        if (!platform.Ok() || !platform.SaveScreenshot(cl.screenshot, &error, alpha)) {
+        if (!platform->Ok() || !platform->SaveScreenshot(cl.screenshot, &error, alpha)) {
             // The renderer's error names the file; the platform's is about drawing.
-            if (!platform.Ok()) error = "screenshot " + cl.screenshot.string() + ": " + platform.Error();
+            if (!platform->Ok()) error = "screenshot " + cl.screenshot.string() + ": " + platform->Error();
             std::fprintf(stderr, "emberleap: %s\n", error.c_str());
             status = 1;
         }
+        platform.reset();
     }
     world.Quit();
     // A trace or summary cut short by a full disk or a closed pipe must not pass for a

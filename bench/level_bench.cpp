@@ -1,7 +1,10 @@
 // What the game's own levels cost: a frame of logic and physics while the level's
-// playthrough script plays it, the same level's Box2D world stepped alone, and
-// loading the level's scene (into a new world, and again into one that has its art).
-// One benchmark of each per scripted level of the build.
+// playthrough script plays it, the same level's Box2D world stepped alone, the
+// renderer's record of each game frame for drawing in between, loading the level's
+// scene (into a new world, and again into one that has its art), and a whole 144 Hz
+// display frame of the last level. One benchmark of each per scripted level of the
+// build.
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <map>
@@ -14,9 +17,11 @@
 
 #include "bench/ScratchDir.h"
 #include "bench/ScriptedLevels.h"
+#include "engine/app/FrameClock.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSummary.h"
@@ -40,6 +45,9 @@ constexpr int kPositionIterations = 3;
 // Script passes timed per level: a pass is some 2,500 frames.
 constexpr int kFramePasses = 4;
 constexpr int kRawPasses = 4;
+// Display frames timed: ten seconds of play at 144 Hz, of the level busiest to draw.
+constexpr int kDisplayFrames = 1440;
+constexpr const char* kBusiestLevel = "Level5";
 
 // Seconds of raw physics per frame of each level, from its BM_LevelRawPhysics run,
 // for the ratio that BM_LevelFrame reports.
@@ -176,6 +184,90 @@ void BM_LevelFrame(benchmark::State& state, const bench::ScriptedLevel& level) {
     }
 }
 
+// Gives the run's renderer the offscreen 1280×720 target of a drawing world.
+bool DrawOffscreen(LevelRun& run) {
+    if (!run.error.empty()) return false;
+    if (!run.world->Svc().renderer->UseOffscreenTarget(engine::Renderer::kViewWidth, engine::Renderer::kViewHeight,
+                                                       &run.error))
+        return false;
+    return true;
+}
+
+// The renderer's bookkeeping for drawing in between, per game frame: what
+// World::Step's end-of-frame capture costs a world that draws (placements of every
+// drawing component, the particles and the camera) while the level's script plays.
+// The frames run untimed; the renderer's own profile of each capture is the time.
+void BM_FrameCapture(benchmark::State& state, const bench::ScriptedLevel& level) {
+    auto run = std::make_unique<LevelRun>(level);
+    if (!DrawOffscreen(*run)) {
+        state.SkipWithError(run->error.c_str());
+        return;
+    }
+    std::uint64_t frame = 0;
+    double drawables = 0.0;
+    for (auto _ : state) {
+        if (frame == level.frames) {
+            run = std::make_unique<LevelRun>(level);
+            if (!DrawOffscreen(*run)) {
+                state.SkipWithError(run->error.c_str());
+                break;
+            }
+            frame = 0;
+        }
+        run->runner->Run(1);
+        ++frame;
+        const engine::Renderer& renderer = *run->world->Svc().renderer;
+        state.SetIterationTime(renderer.LastCaptureSeconds());
+        drawables += static_cast<double>(renderer.DrawableCount());
+    }
+    if (state.iterations() > 0) state.counters["drawables"] = drawables / static_cast<double>(state.iterations());
+}
+
+// One display frame at `state.range(0)` Hz of the level in mid-play, as the desktop
+// loop shows it: the game frames its frame clock has made due, then the whole scene
+// drawn the clock's fraction of the way between the last two into the offscreen
+// 1280×720 target. The script starts over at its middle whenever it ends (not timed).
+void BM_DisplayFrame(benchmark::State& state, const bench::ScriptedLevel& level) {
+    const double display = 1.0 / static_cast<double>(state.range(0));
+    std::unique_ptr<LevelRun> run;
+    std::uint64_t frame = 0;
+    std::uint64_t gameFrames = 0;
+    double now = 0.0;
+    engine::FrameClock clock(now);
+    auto midPlay = [&]() -> bool {
+        run = std::make_unique<LevelRun>(level);
+        if (!DrawOffscreen(*run)) {
+            state.SkipWithError(run->error.c_str());
+            return false;
+        }
+        frame = level.frames / 2;
+        run->runner->Run(frame);
+        clock.Restart(now);
+        return true;
+    };
+    if (!midPlay()) return;
+    for (auto _ : state) {
+        now += display;
+        const int due = clock.Advance(now, 1.0);
+        for (int i = 0; i < due; ++i) {
+            if (frame == level.frames) {
+                state.PauseTiming();
+                const bool ok = midPlay();
+                state.ResumeTiming();
+                if (!ok) return;
+            }
+            run->runner->Run(1);
+            ++frame;
+            ++gameFrames;
+        }
+        engine::World& world = *run->world;
+        world.Svc().renderer->Render(world.GetScene(), clock.Alpha());
+    }
+    if (state.iterations() > 0)
+        state.counters["game_frames_per_display"] =
+            static_cast<double>(gameFrames) / static_cast<double>(state.iterations());
+}
+
 // The level's own b2World after the load, stepped alone as often per frame as the
 // game steps it at 60 frames a second (fixed steps of 0.02 s): the bodies, fixtures
 // and layer filter of the level without any engine or game code around the steps.
@@ -297,7 +389,21 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_LevelFrame/" + level.name).c_str(), BM_LevelFrame, level)
             ->Iterations(passes(kFramePasses))
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_FrameCapture/" + level.name).c_str(), BM_FrameCapture, level)
+            ->Iterations(passes(1))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     }
+    // The display frame is measured where the most is drawn.
+    const auto busiest = std::find_if(levels.begin(), levels.end(),
+                                      [](const bench::ScriptedLevel& l) { return l.name == kBusiestLevel; });
+    if (busiest != levels.end())
+        benchmark::RegisterBenchmark("BM_DisplayFrame", BM_DisplayFrame, *busiest)
+            ->Arg(144)
+            ->Iterations(kDisplayFrames)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::fprintf(stderr, "level_bench: no scripted %s, so no display-frame benchmark\n", kBusiestLevel);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

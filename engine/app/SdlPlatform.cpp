@@ -488,20 +488,10 @@ void SdlPlatform::PollEvents(InputTimeline& timeline, double loopNow) {
     while (SDL_PollEvent(&e)) timeline.Push(Stamp(e, loopNow, ticksNow));
 }
 
-float SdlPlatform::BodyAlpha(float frameAlpha) const {
-    // Bodies are drawn between their last two physics steps. The current game frame's
-    // own place in that pair is the physics time left over after it; a display frame
-    // `frameAlpha` of the way from the previous game frame sits that much of a frame
-    // earlier. Before the pair's first step it holds there rather than guessing.
-    const float frame = world_.GetTime().DeltaTime();
-    const float behind = (1.0f - std::clamp(frameAlpha, 0.0f, 1.0f)) * frame;
-    return std::clamp((world_.PhysicsRemainder() - behind) / Time::fixedStep, 0.0f, 1.0f);
-}
-
 void SdlPlatform::RenderFrame(float alpha) {
     Renderer* r = world_.Svc().renderer;
     if (!r || !r->Target()) return;
-    r->Render(world_.GetScene(), BodyAlpha(alpha));
+    r->Render(world_.GetScene(), std::clamp(alpha, 0.0f, 1.0f));
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -511,7 +501,7 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path, std::string*
         if (error) *error = "screenshot " + path.string() + ": no renderer";
         return false;
     }
-    r->Render(world_.GetScene(), BodyAlpha(alpha));
+    r->Render(world_.GetScene(), std::clamp(alpha, 0.0f, 1.0f));
     return r->Screenshot(path, error);
 }
 

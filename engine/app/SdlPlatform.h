@@ -117,9 +117,6 @@ private:
     void OpenPad(int deviceIndex);
     void ClosePad(SDL_JoystickID id);
     void UpdatePadStick();
-    // The physics interpolation alpha of a display frame `frameAlpha` (0..1) of the way
-    // from the previous game frame to the current one.
-    float BodyAlpha(float frameAlpha) const;
     void SetFullscreen(bool on);
     void WindowResized(int width, int height);
     void UpdateScaleMode();

@@ -161,8 +161,6 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
         time_.SetInPhysicsStep(false);
     }
     if (accumulator_ < 0.0f) accumulator_ = 0.0f;
-    // Late-frame cameras follow the positions as they will be drawn.
-    renderer_->SetInterpolationAlpha(accumulator_ / Time::fixedStep);
 
     // 3-5. First frames, frame hooks, sequences.
     scene_->RunFirstFrames();
@@ -177,6 +175,8 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
     // 7. End of frame.
     scene_->FlushDestroyed();
     sceneManager_->EndOfFrame();
+    // What is drawn until the next game frame ends, a loaded scene's objects included.
+    renderer_->EndGameFrame(*scene_, accumulator_ / Time::fixedStep);
 }
 
 void World::ApplyConfig() {

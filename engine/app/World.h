@@ -41,6 +41,8 @@ struct WorldOptions {
     std::vector<std::filesystem::path> assetRoots;
 };
 
+class InputRecorder;
+
 /// One running game world: the engine services, the scene objects and the frame.
 ///
 /// A frame (Step) runs, in this order:
@@ -54,10 +56,10 @@ struct WorldOptions {
 ///  4. OnFrame, in creation order;
 ///  5. timed sequences and scheduled calls whose wait ended, in start order;
 ///  6. tweens, animation controllers (and their clip events), OnLateFrame;
-///  7. deferred destruction, then pending scene loads.
-/// Drawing is the platform's business, after Step returns.
-class InputRecorder;
-
+///  7. deferred destruction, then pending scene loads; the renderer then records the
+///     frame's drawn state (Renderer::EndGameFrame).
+/// Drawing is the platform's business, after Step returns: between the last two
+/// game frames' states (Renderer::Render's alpha).
 class World {
 public:
     explicit World(const WorldOptions& options);
@@ -105,7 +107,8 @@ public:
     /// A behaviour asks the application to end (the platform stops after the frame).
     void RequestQuit() { quitRequested_ = true; }
 
-    /// Physics time left over after the last step, s (for drawing interpolation).
+    /// Physics time left over after the last step, s (the renderer draws bodies that
+    /// far between their last two steps).
     float PhysicsRemainder() const { return accumulator_; }
 
 private:

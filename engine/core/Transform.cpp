@@ -23,6 +23,23 @@ std::uint64_t Transform::Version() const {
     return v;
 }
 
+void Transform::Teleport(const glm::vec3& worldPosition) {
+    SetPosition(worldPosition);
+    SnapDrawing();
+}
+
+void Transform::SnapDrawing() {
+    // A new version too: whoever skips unchanged transforms looks again.
+    Touch();
+    snapVersion_ = version_;
+}
+
+std::uint64_t Transform::SnapVersion() const {
+    std::uint64_t v = snapVersion_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->snapVersion_);
+    return v;
+}
+
 const glm::mat4& Transform::WorldMatrix() const {
     const std::uint64_t v = Version();
     if (cache_.matrixVersion != v) {

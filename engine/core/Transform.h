@@ -68,6 +68,19 @@ public:
     /// physics to notice bodies moved by code.
     std::uint64_t Version() const;
 
+    /// Moves to `worldPosition` as a jump (a respawn, a reset), not as a motion: the
+    /// renderer draws this object and everything under it there at once instead of
+    /// gliding from its place in the previous game frame.
+    void Teleport(const glm::vec3& worldPosition);
+    /// Marks a jump of this object and its descendants in the current game frame
+    /// (whatever moved them): they are drawn where they are from now on, not
+    /// interpolated from where they were.
+    void SnapDrawing();
+    /// Changes whenever this transform or an ancestor is snapped (SnapDrawing,
+    /// Teleport; a snap changes Version too); the renderer compares it between game
+    /// frames.
+    std::uint64_t SnapVersion() const;
+
     /// Engine use, during destruction of a whole tree: drops the parent and child
     /// links without telling anyone (they are all going). The version still moves
     /// on, so no world value below here is read from before the cut.
@@ -104,6 +117,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    std::uint64_t snapVersion_ = 0;
     mutable WorldCache cache_;
 };
 

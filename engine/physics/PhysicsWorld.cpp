@@ -610,6 +610,14 @@ Collider* PhysicsWorld::OverlapCircle(glm::vec2 center, float radius, const Laye
     return q.found.empty() ? nullptr : q.found.front();
 }
 
+void PhysicsWorld::InterpolatingBodies(std::vector<const RigidBody*>& out) const {
+    for (const auto& r : bodies_) {
+        const RigidBody* rb = r->rigidBody;
+        if (rb && rb->interpolate && rb->IsLive() && r->body->GetType() == b2_dynamicBody && r->body->IsEnabled())
+            out.push_back(rb);
+    }
+}
+
 glm::vec2 PhysicsWorld::InterpolatedPosition(const RigidBody& body, float alpha) const {
     const PhysicsBody* rec = body.body_;
     if (!rec || !body.interpolate || rec->transform->Version() != rec->syncedVersion)

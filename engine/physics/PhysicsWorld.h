@@ -94,6 +94,10 @@ public:
     /// to the current one; the current position unless it has `interpolate` set.
     glm::vec2 InterpolatedPosition(const RigidBody& body, float alpha) const;
 
+    /// Appends every live, enabled dynamic body with `interpolate` set: the ones
+    /// InterpolatedPosition blends (the renderer lists them once per game frame).
+    void InterpolatingBodies(std::vector<const RigidBody*>& out) const;
+
     /// Steps taken since the world began.
     std::uint64_t StepCount() const { return steps_; }
     /// Bodies and trigger/contact pairs currently tracked (for tests and tools).

@@ -8,7 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -37,8 +36,8 @@ glm::vec2 FollowCamera::Noise(double t) {
 Camera* FollowCamera::MainCamera() const { return Camera::Main(GetScene()); }
 
 glm::vec3 FollowCamera::TargetPosition() const {
-    // The drawn (interpolated) position, so the view moves as smoothly as the target.
-    if (const Renderer* r = Svc().renderer) return r->DrawPosition(target->GetTransform());
+    // The game frame's own position: the renderer draws the view between game frames
+    // as it draws the target, so both move as smoothly.
     return target->GetTransform().Position();
 }
 
@@ -101,6 +100,8 @@ void FollowCamera::Snap() {
     }
     placed_ = true;
     Apply(*camera);
+    // A cut: the view is drawn at its new place at once, not swept across the level.
+    camera->GetTransform().SnapDrawing();
 }
 
 void FollowCamera::OnFirstFrame() { Snap(); }

@@ -10,7 +10,8 @@ namespace engine {
 
 class Camera;
 
-/// A virtual camera: every late frame it moves the main camera after `target`,
+/// A virtual camera: every late frame it moves the main camera after `target`'s
+/// game-frame position (the renderer draws the view between game frames),
 /// with damping, a dead zone and level bounds, and adds a smooth noise shake whose
 /// size is `noiseAmplitude` (0 = still) times the player's screen-shake strength
 /// (the "shakeStrength" engine setting, 0..1, applied to every follow camera).
@@ -48,7 +49,8 @@ public:
     float EffectiveNoiseAmplitude() const;
     /// The damped, bounded view centre before noise.
     glm::vec2 BasePosition() const { return base_; }
-    /// Jumps to the goal at once (no damping), e.g. after a respawn.
+    /// Jumps to the goal at once (no damping), e.g. after a respawn; the view is drawn
+    /// there at once too (a cut, not interpolated).
     void Snap();
 
     void OnFirstFrame() override;

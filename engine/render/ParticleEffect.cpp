@@ -97,11 +97,8 @@ void ParticleEffect::Emit(int count) {
     const Transform& t = GetTransform();
     const glm::vec3 origin = t.Position();
     // The emitter turns with its object and mirrors with it (a character facing left).
-    const glm::mat4 m = t.LocalToWorld();
-    const glm::vec2 ax(m[0][0], m[0][1]), ay(m[1][0], m[1][1]);
-    const bool mirrored = ax.x * ay.y - ax.y * ay.x < 0.0f;
-    const float turn = glm::degrees(mirrored ? std::atan2(-ay.x, ay.y) : std::atan2(ax.y, ax.x));
-    const float base = (mirrored ? 180.0f - direction : direction) + turn;
+    const DrawnPose pose = KeptPlacement::Of(t.LocalToWorld(), origin).Pose();
+    const float base = (pose.mirrored ? 180.0f - direction : direction) + pose.angleDegrees;
     const float lo = std::min(speedMin, speedMax), hi = std::max(speedMin, speedMax);
     for (int i = 0; i < count; ++i) {
         const float angle = glm::radians(base + (NextRandom() - 0.5f) * spread);
@@ -164,6 +161,20 @@ void ParticleEffect::Simulate(float dt) {
     }
 }
 
+void ParticleEffect::CaptureDrawnState(const Renderer&, std::uint64_t capture) {
+    for (Particle& p : particles_) {
+        p.drawnFrom = p.capturedIn != 0 && p.capturedIn + 1 == capture ? p.drawnAt : p.position;
+        p.drawnAt = p.position;
+        p.capturedIn = capture;
+    }
+}
+
+glm::vec2 ParticleEffect::DrawnPosition(const Particle& particle, const Renderer& renderer) const {
+    const float alpha = renderer.DrawAlpha();
+    if (particle.capturedIn != renderer.CaptureCount() || alpha >= 1.0f) return particle.position;
+    return particle.drawnFrom + (particle.position - particle.drawnFrom) * alpha;
+}
+
 void ParticleEffect::Draw(Renderer& renderer, SDL_Renderer* target) {
     if (particles_.empty()) return;
     const float ppu = renderer.PixelsPerUnit();
@@ -177,7 +188,7 @@ void ParticleEffect::Draw(Renderer& renderer, SDL_Renderer* target) {
                       startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};
         const float size = (startSize + (endSize - startSize) * k) * ppu;
         if (size <= 0.0f || c.a <= 0.0f) continue;
-        const glm::vec2 at = renderer.WorldToView(p.position);
+        const glm::vec2 at = renderer.WorldToView(DrawnPosition(p, renderer));
         const SDL_FRect dst{at.x - size * 0.5f, at.y - size * 0.5f, size, size};
         if (dst.x > Renderer::kViewWidth || dst.y > Renderer::kViewHeight || dst.x + size < 0.0f || dst.y + size < 0.0f)
             continue;

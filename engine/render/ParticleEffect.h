@@ -28,7 +28,9 @@ struct FieldCodec<ParticleBurst> {
 /// starting at a speed in [speedMin, speedMax] within `spread` degrees of
 /// `direction`, pulled by `gravity`, fading from the start to the end colour and
 /// size. Particles live in world space. Advanced by the AnimationSystem with the
-/// scaled frame time. Units: world units, seconds, degrees.
+/// scaled frame time; each particle is drawn between its positions of the last two
+/// game frames (one born since is drawn where it is). Units: world units, seconds,
+/// degrees.
 class ParticleEffect : public Drawable {
 public:
     float duration = 1.0f;
@@ -80,12 +82,21 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void Draw(Renderer& renderer, SDL_Renderer* target) override;
+    bool HasOwnDrawnState() const override { return true; }
+    void CaptureDrawnState(const Renderer& renderer, std::uint64_t capture) override;
 
     struct Particle {
         glm::vec2 position;
         glm::vec2 velocity;
         float age;
+        // Its positions at the end of the last two game frames, and the capture
+        // that took the newer one (0 = born since).
+        glm::vec2 drawnFrom{0.0f};
+        glm::vec2 drawnAt{0.0f};
+        std::uint64_t capturedIn = 0;
     };
+    /// Where `particle` is drawn in the frame being drawn (see the class comment).
+    glm::vec2 DrawnPosition(const Particle& particle, const Renderer& renderer) const;
     const std::vector<Particle>& Particles() const { return particles_; }
 
 private:

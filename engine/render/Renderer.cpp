@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <SDL_image.h>
@@ -88,11 +89,136 @@ int Renderer::SortingLayerIndex(std::string_view name) const {
 
 Camera* Renderer::MainCamera(Scene& scene) const { return Camera::Main(scene); }
 
+Renderer::CameraState Renderer::StateOf(const Camera& camera, float fallbackSize) {
+    const glm::vec3 p = camera.GetTransform().Position();
+    return {{p.x, p.y}, camera.orthographicSize > 0.0f ? camera.orthographicSize : fallbackSize};
+}
+
 void Renderer::UpdateView(const Camera* camera) {
     if (!camera) return;
-    const glm::vec3 p = camera->GetTransform().Position();
-    viewCentre_ = {p.x, p.y};
-    if (camera->orthographicSize > 0.0f) orthographicSize_ = camera->orthographicSize;
+    CameraState view = StateOf(*camera, orthographicSize_);
+    // A cut (a snapped camera, another camera, a jump) shows the new view at once.
+    const bool continuous = capturedCamera_.Get() == camera &&
+                            camera->GetTransform().SnapVersion() == cameraSnap_ &&
+                            glm::distance(cameraFrom_.centre, view.centre) <= kSnapDistance;
+    if (continuous && drawAlpha_ < 1.0f) {
+        view.centre = cameraFrom_.centre + (view.centre - cameraFrom_.centre) * drawAlpha_;
+        view.size = cameraFrom_.size + (view.size - cameraFrom_.size) * drawAlpha_;
+    }
+    viewCentre_ = view.centre;
+    orthographicSize_ = view.size;
+}
+
+bool Renderer::CaptureCamera(Scene& scene) {
+    // The camera of the last frame while it is still a live main camera, else the
+    // scene's main camera (looking it up by tag is the dearer part of a capture).
+    Camera* camera = capturedCamera_.Get();
+    if (!camera || !camera->IsLive() || !camera->Object().CompareTag("MainCamera")) camera = MainCamera(scene);
+    if (!camera) {
+        capturedCamera_.Reset();
+        return false;
+    }
+    const CameraState now = StateOf(*camera, cameraAt_.size);
+    const std::uint64_t snap = camera->GetTransform().SnapVersion();
+    const bool same = capturedCamera_.Get() == camera && snap == cameraSnap_;
+    const bool steady = same && now.size == cameraAt_.size && glm::distance(now.centre, cameraAt_.centre) <= kSnapDistance;
+    cameraFrom_ = same ? cameraAt_ : now;
+    cameraAt_ = now;
+    cameraSnap_ = snap;
+    capturedCamera_.Reset(camera);
+    return steady;
+}
+
+std::uint64_t Renderer::RestFor(const DrawnRecord& r) const {
+    // In one game frame a thing moves at most kSnapDistance (farther is a jump, drawn
+    // where it lands without a previous placement anyway) and so does the view:
+    // together they close in by at most twice that.
+    constexpr float kClosing = 2.0f * kSnapDistance;
+    const float halfHeight = cameraAt_.size;
+    const float halfWidth = halfHeight * static_cast<float>(kViewWidth) / static_cast<float>(kViewHeight);
+    const float gap = std::max(std::abs(r.at.position.x - cameraAt_.centre.x) - halfWidth,
+                               std::abs(r.at.position.y - cameraAt_.centre.y) - halfHeight);
+    // Not even a point there could rest a frame: spare asking for the reach.
+    if (gap < 2.0f * kClosing) return 0;
+    const glm::vec2 scale{glm::length(r.at.xAxis), glm::length(r.at.yAxis)};
+    const float clear = gap - r.drawable->DrawnReach(scale);
+    if (!(clear >= 2.0f * kClosing)) return 0;
+    // Woken a frame before it could show, so its first frame in sight has a previous
+    // placement; looked at again within a quarter second whatever the distance.
+    constexpr std::uint64_t kLongestRest = 15;
+    return std::min(static_cast<std::uint64_t>(clear / kClosing) - 1, kLongestRest);
+}
+
+void Renderer::EndGameFrame(Scene& scene, float physicsBlend) {
+    physicsBlend_ = std::clamp(physicsBlend, 0.0f, 1.0f);
+    ++captures_;
+    // Nothing will be drawn from it (a headless run without screenshots): the count
+    // still moves on, so nothing later blends from a stale record.
+    if (!target_) return;
+    const auto start = std::chrono::steady_clock::now();
+    ListBlendedBodies();
+    // A cut, another camera or a zoom: whatever rested out of sight may be in view.
+    viewSteady_ = CaptureCamera(scene);
+    if (!viewSteady_)
+        for (DrawnRecord& r : drawn_) r.restUntil = 0;
+    for (DrawnRecord& r : drawn_) Capture(r);
+    for (const DrawnRecord& r : drawn_)
+        if (r.ownState) r.ownState->CaptureDrawnState(*this, captures_);
+    lastCaptureSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Renderer::Capture(DrawnRecord& r) {
+    // Far out of the view: no placement is kept until it could come into sight, and
+    // it then starts again from where it is.
+    if (captures_ <= r.restUntil) return;
+    const Transform& t = *r.transform;
+    const std::uint64_t version = t.Version();
+    // Only an unbroken run of captures gives a previous placement.
+    const bool unbroken = r.capturedIn != 0 && r.capturedIn + 1 == captures_;
+    r.capturedIn = captures_;
+    if (unbroken && version == r.versionAt && !r.ridesBody) {
+        // Nothing above it moved or was snapped (a snap gives a new version).
+        if (!r.settled) r.from = r.at;
+        r.settled = true;
+        if (viewSteady_) r.restUntil = captures_ + RestFor(r);
+        return;
+    }
+    const KeptPlacement now = KeepPlacement(t, &r.ridesBody);
+    const std::uint64_t snap = t.SnapVersion();
+    r.from = unbroken && snap == r.snapSeen ? r.at : now;
+    r.at = now;
+    r.versionAt = version;
+    r.snapSeen = snap;
+    r.settled = false;
+    if (viewSteady_) r.restUntil = captures_ + RestFor(r);
+}
+
+DrawnPose Renderer::PlacementOf(const Drawable& drawable) const {
+    const Transform& t = drawable.GetTransform();
+    const KeptPlacement now = KeepPlacement(t);
+    if (drawable.registeredWith_ != this) return now.Pose();
+    const DrawnRecord& r = drawn_[drawable.drawnSlot_];
+    if (r.capturedIn != captures_ || t.SnapVersion() != r.snapSeen) return now.Pose();
+    return Interpolated(r.from, now);
+}
+
+void Renderer::ListBlendedBodies() {
+    PhysicsWorld* physics = services_.physics;
+    bodyScratch_.clear();
+    if (physics) physics->InterpolatingBodies(bodyScratch_);
+    // Mostly the same bodies as last frame: the handles are only made anew on a change.
+    bool same = bodyScratch_.size() == blended_.size();
+    for (std::size_t i = 0; same && i < bodyScratch_.size(); ++i) same = blended_[i].body.Get() == bodyScratch_[i];
+    if (same) return;
+    blended_.clear();
+    for (const RigidBody* body : bodyScratch_) blended_.push_back({&body->GetTransform(), Ref<const RigidBody>(body)});
+}
+
+DrawnPose Renderer::Interpolated(const KeptPlacement& from, const KeptPlacement& now) const {
+    if (drawAlpha_ >= 1.0f) return now.Pose();
+    const glm::vec2 moved(now.position.x - from.position.x, now.position.y - from.position.y);
+    if (glm::dot(moved, moved) > kSnapDistance * kSnapDistance) return now.Pose();
+    return DrawnPose::Between(from.Pose(), now.Pose(), drawAlpha_);
 }
 
 float Renderer::PixelsPerUnit() const { return static_cast<float>(kViewHeight) / (2.0f * orthographicSize_); }
@@ -107,23 +233,33 @@ glm::vec2 Renderer::ViewToWorld(const glm::vec2& view) const {
     return {(view.x - kViewWidth * 0.5f) / ppu + viewCentre_.x, (kViewHeight * 0.5f - view.y) / ppu + viewCentre_.y};
 }
 
-glm::vec3 Renderer::DrawPosition(const Transform& transform) const {
-    glm::vec3 position = transform.Position();
-    PhysicsWorld* physics = services_.physics;
-    if (!physics || physics->BodyCount() == 0) return position;
-    const RigidBody* body = transform.Object().GetInParent<RigidBody>();
-    if (!body || !body->IsLive() || body->Type() != BodyType::Dynamic || !body->InWorld()) return position;
-    // Children ride along with the body's drawn offset.
-    const glm::vec2 drawn = physics->InterpolatedPosition(*body, interpolationAlpha_);
-    const glm::vec3 real = body->GetTransform().Position();
-    return position + glm::vec3(drawn.x - real.x, drawn.y - real.y, 0.0f);
+glm::vec3 Renderer::BodyBlend(const Transform& transform, bool* rides) const {
+    if (rides) *rides = false;
+    if (blended_.empty() || !services_.physics) return glm::vec3(0.0f);
+    for (const Transform* p = &transform; p; p = p->Parent())
+        for (const BlendedBody& b : blended_) {
+            if (b.transform != p) continue;
+            const RigidBody* body = b.body.Get();
+            if (!body) return glm::vec3(0.0f);
+            if (rides) *rides = true;
+            // Children ride along with the body's drawn offset.
+            const glm::vec2 drawn = services_.physics->InterpolatedPosition(*body, physicsBlend_);
+            const glm::vec3 real = p->Position();
+            return {drawn.x - real.x, drawn.y - real.y, 0.0f};
+        }
+    return glm::vec3(0.0f);
 }
 
-void Renderer::SetInterpolationAlpha(float alpha) { interpolationAlpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+glm::vec3 Renderer::DrawPosition(const Transform& transform) const { return transform.Position() + BodyBlend(transform); }
 
-void Renderer::Render(Scene& scene, float interpolationAlpha) {
+KeptPlacement Renderer::KeepPlacement(const Transform& transform, bool* ridesBody) const {
+    const glm::mat4 m = transform.LocalToWorld();
+    return KeptPlacement::Of(m, glm::vec3(m[3]) + BodyBlend(transform, ridesBody));
+}
+
+void Renderer::Render(Scene& scene, float alpha) {
     if (!target_) return;
-    interpolationAlpha_ = std::clamp(interpolationAlpha, 0.0f, 1.0f);
+    drawAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
     const Camera* camera = MainCamera(scene);
     UpdateView(camera);
     const Color background = camera ? camera->background : Color::Black();
@@ -333,10 +469,26 @@ void Renderer::FillRect(SDL_Renderer* target, const SDL_FRect& dst, const Color&
     SDL_RenderFillRectF(target, &dst);
 }
 
-void Renderer::Register(Drawable& drawable) { drawables_.push_back(&drawable); }
+void Renderer::Register(Drawable& drawable) {
+    drawable.drawnSlot_ = drawables_.size();
+    drawables_.push_back(&drawable);
+    DrawnRecord record;
+    record.drawable = &drawable;
+    record.transform = &drawable.GetTransform();
+    record.ownState = drawable.HasOwnDrawnState() ? &drawable : nullptr;
+    drawn_.push_back(record);
+}
 
 void Renderer::Unregister(Drawable& drawable) {
-    drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), &drawable), drawables_.end());
+    const std::size_t slot = drawable.drawnSlot_;
+    if (slot >= drawables_.size() || drawables_[slot] != &drawable) return;
+    // The last one takes the slot: drawing sorts anyway, and the records stay packed.
+    Drawable* last = drawables_.back();
+    drawables_[slot] = last;
+    drawn_[slot] = drawn_.back();
+    last->drawnSlot_ = slot;
+    drawables_.pop_back();
+    drawn_.pop_back();
     std::replace(sorted_.begin(), sorted_.end(), &drawable, static_cast<Drawable*>(nullptr));
 }
 

@@ -12,12 +12,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Services.h"
+#include "engine/render/DrawnPose.h"
 
 namespace engine {
 
 class Camera;
 class Drawable;
+class RigidBody;
 class Scene;
 class Transform;
 struct Sprite;
@@ -29,6 +32,16 @@ class SoftwareBlitter;
 /// then the overlays (the UI) in reference-view pixels. The reference view is
 /// 1280×720 logical pixels, letterboxed onto the real output; world y points up,
 /// view y points down. Main thread only.
+///
+/// Drawing belongs to the display frame, the game to game frames of fixed length:
+/// at the end of every game frame the world calls EndGameFrame, which records what
+/// each thing is drawn with (placements of drawing components, particle positions,
+/// the main camera's centre and size, shake included); the UI keeps its element
+/// rects of the frame's start. Render(scene, alpha) then draws everything `alpha`
+/// of the way from its previous game-frame state to its current one, so motion is
+/// even at any refresh rate. Jumps are drawn at once: whatever has no previous
+/// state (created, enabled or loaded since), was snapped (Transform::SnapDrawing,
+/// a camera cut) or moved farther than kSnapDistance in one game frame.
 class Renderer {
 public:
     static constexpr int kViewWidth = 1280;
@@ -62,10 +75,16 @@ public:
     int SortingLayerIndex(std::string_view name) const;
 
     // ---- a frame ----
-    /// Clears to the main camera's background colour and draws everything. Dynamic
-    /// bodies are drawn `interpolationAlpha` (0..1) of the way from their previous
-    /// physics step to the current one. Does not present.
-    void Render(Scene& scene, float interpolationAlpha = 1.0f);
+    /// Clears to the main camera's background colour and draws everything `alpha`
+    /// (0..1, the share of the next game frame that has elapsed) of the way from the
+    /// previous game frame's state to the current one; 1 draws the current state as
+    /// it is. Does not present.
+    void Render(Scene& scene, float alpha = 1.0f);
+    /// The alpha of the frame being (or last) drawn.
+    float DrawAlpha() const { return drawAlpha_; }
+    /// A move farther than this in one game frame, world units, is a jump: drawn at
+    /// its new place at once (the fastest body moves 2 units in a physics step).
+    static constexpr float kSnapDistance = 3.0f;
     /// Writes the target's current pixels (the last frame drawn) to a PNG file. False,
     /// with the path and the reason in `error`, when any part of the file could not be
     /// written (a full disk, a missing folder).
@@ -121,14 +140,33 @@ public:
     Camera* MainCamera(Scene& scene) const;
     Services& Svc() const { return services_; }
 
-    /// Where `transform` is drawn: its world position, moved by the interpolation of
-    /// the nearest dynamic body at or above it (drawing only).
+    /// Engine use: the game frame has ended (after deferred destruction and scene
+    /// loads). Records every live drawing component's state and the main camera's
+    /// for the next Render calls, only while there is a target to draw on, and
+    /// skips components far out of the view until they could come into sight.
+    /// `physicsBlend` (0..1) is the share of a physics step the frame left over: a
+    /// body steps at 50 Hz while game frames run at 60, so its drawn position is
+    /// taken that far between its last two steps.
+    void EndGameFrame(Scene& scene, float physicsBlend);
+    /// Captures taken so far (EndGameFrame calls).
+    std::uint64_t CaptureCount() const { return captures_; }
+    /// Drawing components registered (live) now.
+    std::size_t DrawableCount() const { return drawables_.size(); }
+    /// How long the last EndGameFrame took, real seconds (a profile figure, as
+    /// Box2D's step profile; 0 while there is no target).
+    double LastCaptureSeconds() const { return lastCaptureSeconds_; }
+    /// Where `transform` is drawn in the current game frame: its world position,
+    /// moved by the step blend of the nearest interpolating dynamic body at or above
+    /// it (as listed by the last EndGameFrame).
     glm::vec3 DrawPosition(const Transform& transform) const;
-    /// The share (0..1) of a physics step that has passed since the last one; the
-    /// world sets it after its physics steps, so late-frame cameras follow the
-    /// drawn positions. Render sets it too.
-    void SetInterpolationAlpha(float alpha);
-    float InterpolationAlpha() const { return interpolationAlpha_; }
+    /// `transform`'s placement in the current game frame, at its DrawPosition;
+    /// `ridesBody` (if given) tells whether a body's step blend moves it.
+    KeptPlacement KeepPlacement(const Transform& transform, bool* ridesBody = nullptr) const;
+    /// `from` (a previous game frame's placement) blended DrawAlpha of the way to
+    /// `now`, or `now` itself when they lie more than kSnapDistance apart.
+    DrawnPose Interpolated(const KeptPlacement& from, const KeptPlacement& now) const;
+    /// Where `drawable` is drawn in the frame being drawn (Drawable::Placement).
+    DrawnPose PlacementOf(const Drawable& drawable) const;
 
 private:
     struct Overlay {
@@ -136,6 +174,43 @@ private:
         int order;
         std::function<void(SDL_Renderer*)> draw;
     };
+    // The main camera's view in a game frame: centre, half height (units).
+    struct CameraState {
+        glm::vec2 centre{0.0f};
+        float size = 5.625f;
+    };
+    // A registered drawing component's placements at the end of the last two game
+    // frames, kept side by side with the others so a capture runs through memory in
+    // order (most of a level stands still and costs a version check).
+    struct DrawnRecord {
+        Drawable* drawable = nullptr;
+        const Transform* transform = nullptr;
+        KeptPlacement from;
+        KeptPlacement at;
+        // The capture that took `at` (0 = none yet), the transform's Version and
+        // SnapVersion then.
+        std::uint64_t capturedIn = 0;
+        std::uint64_t versionAt = 0;
+        std::uint64_t snapSeen = 0;
+        bool ridesBody = false;
+        // `from` is `at` already (it stood still through the last two captures).
+        bool settled = false;
+        // The component itself when it keeps drawn state of its own (particles).
+        Drawable* ownState = nullptr;
+        // Captures up to this one pass it by: it is too far out of the view to show.
+        std::uint64_t restUntil = 0;
+    };
+    void Capture(DrawnRecord& record);
+    // Captures `record` (just taken) may skip, far out of the view.
+    std::uint64_t RestFor(const DrawnRecord& record) const;
+    static CameraState StateOf(const Camera& camera, float fallbackSize);
+    // Records the main camera; false when its view jumped (a cut, another camera or
+    // none, a zoom).
+    bool CaptureCamera(Scene& scene);
+    void ListBlendedBodies();
+    // What a body's step blend adds to where `transform` is (zero for most things);
+    // `rides` tells whether there is such a body.
+    glm::vec3 BodyBlend(const Transform& transform, bool* rides = nullptr) const;
     void ReleaseTarget();
     /// `surface` as the bytes of a PNG file; false with SDL_image's error.
     static bool EncodePng(SDL_Surface* surface, std::string& bytes);
@@ -150,13 +225,32 @@ private:
     std::unique_ptr<SoftwareBlitter> blitter_;
     std::vector<std::string> sortingLayers_;
     std::vector<Drawable*> drawables_;
+    // drawn_[i] belongs to drawables_[i] (Drawable::drawnSlot_ is i).
+    std::vector<DrawnRecord> drawn_;
     std::vector<Drawable*> sorted_;
     std::vector<Overlay> overlays_;
     std::vector<std::string> unknownLayers_;
     OverlayId nextOverlay_ = 1;
     glm::vec2 viewCentre_{0.0f, 0.0f};
     float orthographicSize_ = 5.625f;
-    float interpolationAlpha_ = 1.0f;
+    float drawAlpha_ = 1.0f;
+    float physicsBlend_ = 1.0f;
+    std::uint64_t captures_ = 0;
+    double lastCaptureSeconds_ = 0.0;
+    // The bodies drawn between their last two physics steps, listed at each capture.
+    struct BlendedBody {
+        const Transform* transform;
+        Ref<const RigidBody> body;
+    };
+    std::vector<BlendedBody> blended_;
+    std::vector<const RigidBody*> bodyScratch_;
+    // The main camera at the end of the last two game frames.
+    Ref<Camera> capturedCamera_;
+    CameraState cameraFrom_;
+    CameraState cameraAt_;
+    std::uint64_t cameraSnap_ = 0;
+    // The last capture's view moved on from the one before as a view does (no cut).
+    bool viewSteady_ = false;
 };
 
 }  // namespace engine

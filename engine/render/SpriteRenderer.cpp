@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
 
 #include "engine/assets/Atlas.h"
 #include "engine/assets/Image.h"
@@ -12,28 +11,6 @@
 namespace engine {
 
 namespace {
-
-// The 2D part of a world transform: scale per axis, angle (counter-clockwise,
-// degrees) and whether it mirrors (negative x scale, half turn about y, ...).
-struct Placement2D {
-    float scaleX = 1.0f, scaleY = 1.0f;
-    float angleDegrees = 0.0f;
-    bool mirrored = false;
-};
-
-Placement2D Decompose(const Transform& t) {
-    glm::mat4 m = t.LocalToWorld();
-    glm::vec2 a(m[0][0], m[0][1]);
-    glm::vec2 b(m[1][0], m[1][1]);
-    Placement2D p;
-    p.scaleX = glm::length(a);
-    p.scaleY = glm::length(b);
-    p.mirrored = a.x * b.y - a.y * b.x < 0.0f;
-    float radians = p.mirrored ? std::atan2(-b.x, b.y) : std::atan2(a.y, a.x);
-    if (p.scaleX == 0.0f && p.scaleY == 0.0f) radians = 0.0f;
-    p.angleDegrees = radians * 180.0f / glm::pi<float>();
-    return p;
-}
 
 bool OutsideView(const SDL_FRect& r, float margin) {
     return r.x + r.w < -margin || r.y + r.h < -margin || r.x > Renderer::kViewWidth + margin ||
@@ -66,23 +43,38 @@ void SpriteRenderer::Draw(Renderer& renderer, SDL_Renderer* target) {
         DrawSprite(renderer, target);
 }
 
+float SpriteRenderer::DrawnReach(const glm::vec2& worldScale) const {
+    glm::vec2 extent{0.0f};
+    if (texture.image)
+        extent = TiledArea();
+    else if (sprite.sprite)
+        extent = sprite.sprite->WorldSize();
+    // Wherever the pivot lies, no corner is farther from it than the whole diagonal.
+    return glm::length(extent * glm::abs(worldScale));
+}
+
+glm::vec2 SpriteRenderer::TiledArea() const {
+    constexpr float kArtPixelsPerUnit = 32.0f;
+    const Image& image = *texture.image;
+    if (size.x > 0.0f && size.y > 0.0f) return size;
+    return {image.Width() / kArtPixelsPerUnit, image.Height() / kArtPixelsPerUnit};
+}
+
 void SpriteRenderer::DrawSprite(Renderer& renderer, SDL_Renderer* target) {
     const Sprite& s = *sprite.sprite;
     if (!s.atlas || !s.atlas->GetImage()) return;
-    const Transform& t = GetTransform();
-    Placement2D p = Decompose(t);
+    const DrawnPose p = Placement(renderer);
     const float ppu = renderer.PixelsPerUnit();
     const glm::vec2 worldSize = s.WorldSize();
-    const float w = worldSize.x * p.scaleX * ppu;
-    const float h = worldSize.y * p.scaleY * ppu;
+    const float w = worldSize.x * p.scale.x * ppu;
+    const float h = worldSize.y * p.scale.y * ppu;
     if (w <= 0.0f || h <= 0.0f) return;
     const bool fx = flipX != p.mirrored;
     const bool fy = flipY;
     // The pivot in the destination rect (view pixels, y down), after flipping.
     const float px = (fx ? 1.0f - s.pivot.x : s.pivot.x) * w;
     const float py = (fy ? s.pivot.y : 1.0f - s.pivot.y) * h;
-    const glm::vec3 pos = renderer.DrawPosition(t);
-    const glm::vec2 at = renderer.WorldToView({pos.x, pos.y});
+    const glm::vec2 at = renderer.WorldToView({p.position.x, p.position.y});
     SDL_FRect dst{at.x - px, at.y - py, w, h};
     if (OutsideView(dst, std::max(w, h))) return;
     // Only the visible part of the sprite is copied; the rect and the turning point
@@ -104,18 +96,13 @@ void SpriteRenderer::DrawSprite(Renderer& renderer, SDL_Renderer* target) {
 void SpriteRenderer::DrawTiled(Renderer& renderer, SDL_Renderer* target) {
     const Image& image = *texture.image;
     if (image.Width() <= 0 || image.Height() <= 0) return;
-    const Transform& t = GetTransform();
-    const Placement2D p = Decompose(t);
-    constexpr float kArtPixelsPerUnit = 32.0f;
-    glm::vec2 area = size;
-    if (area.x <= 0.0f || area.y <= 0.0f)
-        area = {image.Width() / kArtPixelsPerUnit, image.Height() / kArtPixelsPerUnit};
+    const DrawnPose p = Placement(renderer);
+    const glm::vec2 area = TiledArea();
     const float ppu = renderer.PixelsPerUnit();
-    const float w = area.x * p.scaleX * ppu;
-    const float h = area.y * p.scaleY * ppu;
+    const float w = area.x * p.scale.x * ppu;
+    const float h = area.y * p.scale.y * ppu;
     if (w <= 0.0f || h <= 0.0f || tiling.x <= 0.0f || tiling.y <= 0.0f) return;
-    const glm::vec3 pos = renderer.DrawPosition(t);
-    const glm::vec2 centre = renderer.WorldToView({pos.x, pos.y});
+    const glm::vec2 centre = renderer.WorldToView({p.position.x, p.position.y});
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     if (OutsideView(dst, 0.0f)) return;
 

@@ -35,10 +35,13 @@ public:
     void SetTextureOffset(std::string_view slot, const glm::vec2& offset) { GetMaterial().SetTextureOffset(slot, offset); }
 
     void Draw(Renderer& renderer, SDL_Renderer* target) override;
+    float DrawnReach(const glm::vec2& worldScale) const override;
 
 private:
     void DrawSprite(Renderer& renderer, SDL_Renderer* target);
     void DrawTiled(Renderer& renderer, SDL_Renderer* target);
+    // The tiled rectangle, world units before scale (texture set, with a size).
+    glm::vec2 TiledArea() const;
 };
 
 }  // namespace engine

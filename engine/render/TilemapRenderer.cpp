@@ -87,7 +87,7 @@ void TilemapRenderer::Draw(Renderer& renderer, SDL_Renderer* target) {
     const float cell = grid->cellSize;
     if (cell <= 0.0f) return;
     const int height = static_cast<int>(grid_.size()) / width_;
-    const glm::vec3 origin = renderer.DrawPosition(GetTransform());
+    const glm::vec3 origin = Placement(renderer).position;
     // Only the cells inside the view.
     const glm::vec2 topLeft = renderer.ViewToWorld({0.0f, 0.0f});
     const glm::vec2 bottomRight = renderer.ViewToWorld({Renderer::kViewWidth, Renderer::kViewHeight});

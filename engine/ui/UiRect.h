@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <glm/glm.hpp>
 
@@ -68,11 +70,26 @@ public:
         viewRect_ = rect;
         viewScale_ = scale;
     }
+    /// Keeps the view rect laid out at the start of game frame `frame` (the previous
+    /// game frame's state, where drawing in between starts) and the transform's
+    /// SnapVersion then.
+    void KeepFrameStart(const SDL_FRect& rect, std::uint64_t frame, std::uint64_t snap) {
+        frameStartRect_ = rect;
+        frameStart_ = frame;
+        frameStartSnap_ = snap;
+    }
+    const SDL_FRect& FrameStartRect() const { return frameStartRect_; }
+    /// The game frame whose start FrameStartRect is from (0 = none).
+    std::uint64_t FrameStart() const { return frameStart_; }
+    std::uint64_t FrameStartSnap() const { return frameStartSnap_; }
 
 private:
     UiBox localBox_;
     SDL_FRect viewRect_{0.0f, 0.0f, 0.0f, 0.0f};
     glm::vec2 viewScale_{1.0f};
+    SDL_FRect frameStartRect_{0.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t frameStart_ = 0;
+    std::uint64_t frameStartSnap_ = 0;
     glm::vec2 anchorRef_{0.0f};
     glm::vec2 lastWritten_{0.0f};  // local position, world units
     float unitsPerPixel_ = 1.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -179,11 +180,12 @@ void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& paren
         const SDL_FRect view{pivot.x + box.min.x * scale.x, pivot.y - box.max.y * scale.y, box.Size().x * scale.x,
                              box.Size().y * scale.y};
         rect->SetViewRect(view, scale);
+        if (keepFrameStart_ != 0) rect->KeepFrameStart(view, keepFrameStart_, t.SnapVersion());
 
         bool catches = false;
         for (UiGraphic* g : graphics_) {
             if (!g->IsLive()) continue;
-            drawItems_.push_back({Ref<UiGraphic>(g), view, scale, layingOutCanvas_});
+            drawItems_.push_back({Ref<UiGraphic>(g), view, scale, layingOutCanvas_, rect});
             catches = catches || g->raycastTarget;
         }
         if (own && own->IsLive()) {
@@ -208,7 +210,10 @@ Selectable* UiSystem::HitTest(glm::vec2 viewPoint) {
 }
 
 void UiSystem::HandlePointerEvents(const Input& input) {
+    // Laid out before anything of this game frame moves: the previous frame's state.
+    keepFrameStart_ = services_.time ? services_.time->FrameCount() : 0;
     Layout();
+    keepFrameStart_ = 0;
     for (const PointerEvent& e : input.PointerEvents()) {
         if (e.FromMouse()) {
             mouse_ = e.position;
@@ -352,7 +357,7 @@ void UiSystem::Draw(SDL_Renderer* target, Renderer& renderer) {
         }
         UiGraphic* g = item.graphic.Get();
         if (!g || !g->IsLive()) continue;
-        context.rect = item.rect;
+        context.rect = Drawn(*item.owner, item.rect, renderer);
         context.scale = item.scale;
         g->Draw(context);
     }
@@ -368,12 +373,25 @@ std::optional<std::size_t> UiSystem::FocusCanvas() const {
     return std::nullopt;
 }
 
+SDL_FRect UiSystem::Drawn(const UiRect& rect, const SDL_FRect& now, const Renderer& renderer) const {
+    const float alpha = renderer.DrawAlpha();
+    const Time* time = services_.time;
+    if (alpha >= 1.0f || !time || rect.FrameStart() != time->FrameCount() ||
+        rect.GetTransform().SnapVersion() != rect.FrameStartSnap())
+        return now;
+    const SDL_FRect& from = rect.FrameStartRect();
+    const float jump = Renderer::kSnapDistance * renderer.PixelsPerUnit();
+    if (std::fabs(now.x - from.x) > jump || std::fabs(now.y - from.y) > jump) return now;
+    auto mix = [alpha](float a, float b) { return a + (b - a) * alpha; };
+    return {mix(from.x, now.x), mix(from.y, now.y), mix(from.w, now.w), mix(from.h, now.h)};
+}
+
 void UiSystem::DrawFocusFrame(SDL_Renderer* target, Renderer& renderer) {
     Selectable* f = focusShown_ ? focused_.Get() : nullptr;
     if (!f || focusFrameWidth_ <= 0.0f) return;
     const UiRect* rect = f->Object().Get<UiRect>();
     if (!rect || !rect->LaidOut()) return;
-    const SDL_FRect r = rect->ViewRect();
+    const SDL_FRect r = Drawn(*rect, rect->ViewRect(), renderer);
     const float w = focusFrameWidth_;
     const SDL_FRect sides[4] = {{r.x - w, r.y - w, r.w + 2 * w, w},
                                 {r.x - w, r.y + r.h, r.w + 2 * w, w},

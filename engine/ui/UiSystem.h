@@ -44,7 +44,11 @@ struct Services;
 /// pointer press takes it away again. The focus frame is drawn with the canvas of
 /// the focused selectable, so a canvas drawn over it (a loading screen) covers the
 /// frame too. Drawing happens in a renderer overlay
-/// (registered with services.renderer when there is one, order kOverlayOrder).
+/// (registered with services.renderer when there is one, order kOverlayOrder): each
+/// element's rect is drawn Renderer::DrawAlpha of the way from where the layout at
+/// the start of the last game frame put it (the previous game frame's state) to
+/// where it is now; an element shown since, snapped (Transform::SnapDrawing) or
+/// moved farther than Renderer::kSnapDistance in view pixels is drawn where it is.
 /// Main thread only.
 class UiSystem {
 public:
@@ -107,6 +111,8 @@ private:
         glm::vec2 scale;
         // Position of its canvas in draw order (an index into focusByCanvas_).
         std::size_t canvas;
+        // Valid until the next layout (objects are destroyed at the end of a frame).
+        UiRect* owner;
     };
     struct Focusable {
         Ref<Selectable> selectable;
@@ -130,6 +136,8 @@ private:
                     std::vector<Focusable>& focus);
     void HandleNavigation(const Input& input);
     void ApplyTints();
+    // Where `rect`, laid out at `now`, is drawn in the frame being drawn.
+    SDL_FRect Drawn(const UiRect& rect, const SDL_FRect& now, const Renderer& renderer) const;
     void DrawFocusFrame(SDL_Renderer* target, Renderer& renderer);
     // Draw-order position of the canvas that holds the shown focus, or none.
     std::optional<std::size_t> FocusCanvas() const;
@@ -160,6 +168,8 @@ private:
     Color focusFrameColor_{1.0f, 1.0f, 1.0f, 0.9f};
     float focusFrameWidth_ = 3.0f;
     Renderer* overlayRenderer_ = nullptr;
+    // While the layout at a game frame's start runs: that frame's number (else 0).
+    std::uint64_t keepFrameStart_ = 0;
     std::shared_ptr<UiSystem*> self_;
 };
 

@@ -29,7 +29,7 @@ void FollowPath::OnFirstFrame() {
     _currentPoint.emplace(p->GetPoints());
     _currentPoint->MoveNext();
     if (engine::GameObject* point = _currentPoint->Current())
-        GetTransform().SetPosition(point->GetTransform().Position());
+        GetTransform().Teleport(point->GetTransform().Position());
 }
 
 void FollowPath::OnFrame() {

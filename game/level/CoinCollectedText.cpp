@@ -82,7 +82,7 @@ void CoinCollectedText::AnimateCoin(engine::Transform& coinpos) {
 
 void CoinCollectedText::Launch(engine::GameObject& image, const glm::vec3& from) {
     image.SetActive(true);
-    image.GetTransform().SetPosition(from);
+    image.GetTransform().Teleport(from);
     engine::GameObject* target = animationTarget.Get();
     if (target)
         image.GetTransform().SetParent(&target->GetTransform(), true);

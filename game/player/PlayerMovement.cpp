@@ -427,7 +427,8 @@ engine::AudioClip PlayerMovement::SharedClick() const {
 }
 
 void PlayerMovement::MoveTo(glm::vec2 position) {
-    GetTransform().SetPosition({position.x, position.y, 0.0f});
+    // A jump, not a run: drawn at the new place at once.
+    GetTransform().Teleport({position.x, position.y, 0.0f});
     // Teleport the body now, so probes and contacts see the new place at once.
     if (engine::RigidBody* body = rb.Get()) body->SetPosition(position);
 }

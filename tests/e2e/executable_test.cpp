@@ -77,6 +77,31 @@ TEST(Executable, ScreenshotWritesAPng) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
+TEST(Executable, AScreenshotOfASimulatedDisplayIsDrawnBetweenTheLastTwoGameFrames) {
+    // The hero runs and the view follows: every game frame looks different. Frame 181
+    // ends at 3.0167 s, and a 144 Hz display frame begins at 3.0208 s, a quarter of
+    // the way into frame 182: it shows frames 180 and 181 blended, neither one alone.
+    auto shoot = [](const std::string& args) {
+        testing_support::TempDir dir;
+        std::ofstream(dir.Path() / "script.txt") << "1 down key:Right\n";
+        const auto png = dir.Path() / "shot.png";
+        auto r = RunGame("--scene Level1 --input " + (dir.Path() / "script.txt").string() + " --screenshot " +
+                             png.string() + " " + args,
+                         dir);
+        EXPECT_EQ(r.exitCode, 0) << args << ": " << ReadFile(dir.Path() / "stderr.txt");
+        return ReadFile(png);
+    };
+    const std::string previous = shoot("--frames 180");
+    const std::string last = shoot("--frames 181");
+    const std::string between = shoot("--frames 181 --refresh-rate 144");
+    ASSERT_GT(between.size(), 8u);
+    EXPECT_EQ(between.substr(1, 3), "PNG");
+    // Compared as whole files (printing a PNG tells nobody anything).
+    EXPECT_TRUE(previous != last);
+    EXPECT_TRUE(between != last);
+    EXPECT_TRUE(between != previous);
+}
+
 TEST(Executable, TraceWritesTheStateOfEveryFrame) {
     testing_support::TempDir dir;
     std::ofstream(dir.Path() / "script.txt") << "1 down key:Right\n";

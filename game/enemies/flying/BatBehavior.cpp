@@ -73,7 +73,7 @@ void BatBehavior::Dive() {
     if (glm::distance(glm::vec2(bat), glm::vec2(p)) == 0.0f) {
         isDiving = false;
         SetVelocity({0.0f, 0.0f});
-        GetTransform().SetPosition({originalPosition.x, originalPosition.y, 0.0f});
+        GetTransform().Teleport({originalPosition.x, originalPosition.y, 0.0f});
     }
 }
 
