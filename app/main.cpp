@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     po.fullscreen = cl->fullscreen || config.Flag(engine::Setting::Fullscreen);
     po.width = config.Integer(engine::Setting::WindowWidth);
     po.height = config.Integer(engine::Setting::WindowHeight);
+    po.refreshRate = cl->refreshRate;
     engine::SdlPlatform platform(world, po);
     if (!platform.Ok()) {
         std::fprintf(stderr, "emberleap: %s\n", platform.Error().c_str());

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-void FramePacer::SetRefreshRate(int hertz) {
-    const double period = 1.0 / (hertz > 0 ? hertz : 60);
+void FramePacer::SetRefreshRate(double hertz) {
+    if (fixedRate_) hertz = *fixedRate_;
+    const double period = 1.0 / (hertz > 0.0 ? hertz : 60.0);
     if (period != period_) deadline_ = -1.0;
     period_ = period;
 }

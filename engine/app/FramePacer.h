@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 
 /// Paces the windowed loop so motion stays even at any refresh rate (60 Hz, 144 Hz).
@@ -16,11 +18,14 @@ public:
     /// Below this much left before a deadline the loop spins instead of sleeping, s.
     static constexpr double kSpinTime = 0.002;
 
-    explicit FramePacer(bool vsynced) : vsynced_(vsynced) {}
+    /// `fixedRate`, Hz, when given, is the rate to keep whatever the display reports
+    /// (a run asked to refresh at a rate of its own, which then waits itself).
+    explicit FramePacer(bool vsynced, std::optional<double> fixedRate = std::nullopt)
+        : vsynced_(vsynced), fixedRate_(fixedRate) {}
 
     bool Vsynced() const { return vsynced_; }
-    /// The display's refresh rate; 0 or less keeps 60 Hz.
-    void SetRefreshRate(int hertz);
+    /// The display's refresh rate, Hz; 0 or less keeps 60 Hz. A fixed rate wins.
+    void SetRefreshRate(double hertz);
     /// One refresh period, s.
     double Period() const { return period_; }
 
@@ -33,6 +38,7 @@ public:
 
 private:
     bool vsynced_;
+    std::optional<double> fixedRate_;
     double period_ = 1.0 / 60.0;
     double deadline_ = -1.0;
 };

@@ -143,7 +143,8 @@ bool SdlPlatform::OpenWindow() {
         error_ = std::string("window: ") + SDL_GetError();
         return false;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const bool vsync = options_.vsync && !options_.refreshRate;
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -512,7 +513,7 @@ int SdlPlatform::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    FramePacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    FramePacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, options_.refreshRate);
     // The loop's clock: real seconds since the loop began, as the pacer measures them.
     double loopTime = 0.0;
     DisplayLoop loop(world_, loopTime);

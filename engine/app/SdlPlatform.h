@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include <SDL.h>
 #include <glm/glm.hpp>
 
@@ -27,6 +29,9 @@ struct PlatformOptions {
     int height = 720;
     std::string title = "Emberleap";
     bool vsync = true;
+    /// Refresh at this rate, Hz, instead of the display's (the window then waits for
+    /// its own deadlines, without vsync); unset = the display's rate.
+    std::optional<double> refreshRate;
 };
 
 /// The desktop platform: opens the window (resizable, high-DPI aware, vsync), stamps

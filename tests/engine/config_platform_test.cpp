@@ -141,6 +141,18 @@ TEST(FramePacing, VsyncedFramesSnapToWholeRefreshPeriods) {
     EXPECT_DOUBLE_EQ(pacer.Period(), 1.0 / 60.0);
 }
 
+TEST(FramePacing, AFixedRateIsKeptWhateverTheDisplayReports) {
+    FramePacer pacer(false, 144.0);
+    for (double display : {0.0, 60.0, 240.0}) {
+        SCOPED_TRACE(display);
+        pacer.SetRefreshRate(display);
+        EXPECT_DOUBLE_EQ(pacer.Period(), 1.0 / 144.0);
+    }
+    FramePacer slow(false, 29.97);
+    slow.SetRefreshRate(60.0);
+    EXPECT_DOUBLE_EQ(slow.Period(), 1.0 / 29.97) << "rates need not be whole";
+}
+
 TEST(FramePacing, DeadlinesKeepTheBeatAndStartAgainAfterAStall) {
     FramePacer pacer(false);
     pacer.SetRefreshRate(100);
