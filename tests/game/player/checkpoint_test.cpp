@@ -179,4 +179,26 @@ TEST_F(CheckpointTest, ThePrefabIsATriggerCheckpoint) {
     EXPECT_EQ(w.Errors(), 0u);
 }
 
+// The shipped checkpoint stands in a column of air up to above a full jump's height,
+// so a hero who hops over it on the way (about 3.4 u above the ground) takes it too.
+TEST_F(CheckpointTest, TheShippedCheckpointIsTakenByAHeroJumpingOverIt) {
+    engine::Prefab prefab = w.World().Scenes().LoadPrefab("Checkpoint");
+    ASSERT_TRUE(prefab);
+    for (const float height : {0.0f, 1.5f, 3.4f, 4.5f}) {
+        SCOPED_TRACE(height);
+        PlayerMovement& pm = MakePlayer();
+        engine::Ref<engine::GameObject> checkpoint(S().Instantiate(prefab, {4.0f, 0.0f, 0.0f}));
+        ASSERT_TRUE(checkpoint);
+        w.Step();
+        Teleport(pm.Object(), {4.0f, height});
+        w.Step();
+        w.Step();
+        EXPECT_FALSE(checkpoint) << "taken in passing";
+        EXPECT_EQ(pm.checkpointPos, glm::vec2(4.0f, height));
+        S().Destroy(pm.Object());
+        w.Step();
+    }
+    EXPECT_EQ(w.Errors(), 0u);
+}
+
 }  // namespace
