@@ -7,6 +7,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/states/PlayerStateManager.h"
 #include "game/player/states/PlayerStates.h"
+#include "game/settings/ProgressBanner.h"
 
 namespace game {
 
@@ -27,6 +28,10 @@ nlohmann::ordered_json DescribeRun(engine::World& world) {
     s["lives"] = store.GetInt(GlobalDbValue::global_lives, 3);
     s["coins"] = store.GetInt(GlobalDbValue::global_coin, 300);
     s["levelIndex"] = store.GetInt(GlobalDbValue::global_currentlevelIndex, 0);
+    // The notice the player sees when progress is not being kept, as the UI shows it.
+    const ProgressBanner* banner = world.GetScene().FindBehaviour<ProgressBanner>();
+    const std::string notice = banner ? banner->Shown() : std::string();
+    s["progressNotice"] = notice.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(notice);
     const engine::Log& log = world.GetLog();
     s["log"] = {{"info", log.Count(engine::LogLevel::Info)},
                 {"warning", log.Count(engine::LogLevel::Warning)},

@@ -89,6 +89,7 @@
 #include "game/settings/SettingSlider.h"
 #include "game/settings/SettingToggle.h"
 #include "game/settings/SettingsPanel.h"
+#include "game/settings/ProgressBanner.h"
 #include "game/settings/Toast.h"
 #include "game/settings/TouchControlsVisibility.h"
 #include "game/settings/WindowScaleSetting.h"
@@ -209,6 +210,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<TouchControlsVisibility>("TouchControlsVisibility");
     registry.Register<PauseInput>("PauseInput");
     registry.Register<Toast>("Toast");
+    registry.Register<ProgressBanner>("ProgressBanner");
     registry.Register<LevelTimer>("LevelTimer");
     registry.Register<LevelClearTime>("LevelClearTime");
     registry.Register<BestTimeText>("BestTimeText");

@@ -31,14 +31,7 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.types = &types_;
     services_.input = &input_;
     services_.config = &config_;
-    // Without a data directory (small tests) nothing touches the disk.
-    if (!options_.dataDir.empty() && DataDirectory::Ensure(options_.dataDir, *log_)) {
-        if (!options.quietLog) log_->AddFile(options_.dataDir / DataDirectory::kLogFileName);
-        store_ = SettingsStore::Open(options_.dataDir / DataDirectory::kSettingsFileName, *log_);
-        services_.dataDir = options_.dataDir;
-    } else {
-        store_ = SettingsStore::InMemory(*log_);
-    }
+    OpenDataDirectory(options.quietLog);
     services_.store = store_.get();
     RegisterEngineTypes(types_);
     assets_ = std::make_unique<AssetLibrary>(options.assetRoots.empty() ? AssetLibrary::DefaultRoots() : options.assetRoots,
@@ -85,6 +78,37 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
     services_.quit = [this] { RequestQuit(); };
     recorder_ = std::make_unique<InputRecorder>(*this);
     services_.recorder = recorder_.get();
+}
+
+void World::OpenDataDirectory(bool quietLog) {
+    DataDirectoryAccess& access = services_.dataAccess;
+    // Without a data directory (small tests) nothing touches the disk.
+    if (options_.dataDir.empty()) {
+        store_ = SettingsStore::InMemory(*log_);
+        return;
+    }
+    const std::filesystem::path& dir = options_.dataDir;
+    if (!DataDirectory::Ensure(dir, *log_, &access.reason)) {
+        access.limit = DataDirectoryAccess::Limit::Unusable;
+        store_ = SettingsStore::InMemory(*log_);
+        return;
+    }
+    services_.dataDir = dir;
+    if (!quietLog) log_->AddFile(dir / DataDirectory::kLogFileName);
+    const std::filesystem::path storeFile = dir / DataDirectory::kSettingsFileName;
+    lock_ = std::make_unique<DataDirectoryLock>(DataDirectoryLock::Acquire(dir));
+    if (lock_->GetState() == DataDirectoryLock::State::HeldElsewhere) {
+        // A launcher clicked twice: this copy plays from the player's values but writes
+        // nothing, so the two cannot undo each other's progress.
+        access.limit = DataDirectoryAccess::Limit::InUseElsewhere;
+        log_->Error("data directory: another copy of the game is using " + dir.string() +
+                    "; this one keeps its progress in memory only");
+        store_ = SettingsStore::InMemoryCopyOf(storeFile, *log_);
+        return;
+    }
+    using Limit = DataDirectoryAccess::Limit;
+    access.limit = DataDirectory::Writable(dir) ? Limit::None : Limit::ReadOnly;
+    store_ = SettingsStore::Open(storeFile, *log_);
 }
 
 nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {

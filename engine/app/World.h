@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -112,6 +113,9 @@ public:
     float PhysicsRemainder() const { return accumulator_; }
 
 private:
+    /// Makes and locks the data directory and opens the settings store there, or in
+    /// memory when the directory cannot be used or another copy of the game holds it.
+    void OpenDataDirectory(bool quietLog);
     /// Applies the project settings to the physics; returns them (an empty object
     /// when there are none) for the services built later, with their `file`.
     nlohmann::json LoadProjectSettings(std::filesystem::path& file);
@@ -123,6 +127,8 @@ private:
     Random random_;
     TypeRegistry types_;
     Input input_;
+    // Held for as long as the store and the game's files may be written (it goes last).
+    std::unique_ptr<DataDirectoryLock> lock_;
     std::unique_ptr<SettingsStore> store_;
     Services services_;
     EngineConfig config_;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/store/DataDirectoryAccess.h"
+
 namespace engine {
 
 class Log;
@@ -47,6 +49,8 @@ struct Services {
     InputRecorder* recorder = nullptr;
     /// Folder of the settings store and save files; empty when the world keeps nothing on disk.
     std::filesystem::path dataDir;
+    /// Whether files may be written in `dataDir` (another copy of the game may hold it).
+    DataDirectoryAccess dataAccess;
     /// Asks the application to end after this frame (World::RequestQuit); empty in worlds without one.
     std::function<void()> quit;
 };

@@ -32,6 +32,17 @@ std::filesystem::path HomeDirectory() {
     return {};
 }
 
+// The system's message alone ("File exists") does not tell a player that the folder
+// is a link to nothing.
+std::string PlainReason(const std::error_code& error) {
+    if (error == std::errc::not_a_directory) return "a file is in the way";
+    if (error == std::errc::file_exists) return "it is a link to nothing";
+    if (error == std::errc::too_many_symbolic_link_levels) return "its links go round in a loop";
+    if (error == std::errc::filename_too_long) return "its name is too long";
+    if (error == std::errc::invalid_argument) return "no folder was given";
+    return error.message();
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> DataDirectory::FromEnvironment() {
@@ -51,23 +62,23 @@ std::filesystem::path DataDirectory::Absolute(const std::filesystem::path& direc
     return error ? directory : full.lexically_normal();
 }
 
-bool DataDirectory::Ensure(const std::filesystem::path& directory, Log& log) {
-    if (directory.empty()) {
-        log.Error("data directory: no path given");
-        return false;
-    }
+bool DataDirectory::Ensure(const std::filesystem::path& directory, Log& log, std::string* reason) {
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        log.Error("data directory: cannot create " + directory.string() + " (" + error.message() + ")");
-        return false;
+    if (directory.empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+    } else {
+        std::filesystem::create_directories(directory, error);
+        if (!error && std::filesystem::is_directory(directory, error)) return true;
+        if (!error) error = std::make_error_code(std::errc::not_a_directory);
     }
-    if (!std::filesystem::is_directory(directory, error)) {
-        log.Error("data directory: cannot use " + directory.string() + " (" +
-                  (error ? error.message() : std::string("it exists but is not a directory")) + ")");
-        return false;
-    }
-    return true;
+    log.Error("data directory: cannot use " + (directory.empty() ? std::string("an empty path") : directory.string()) +
+              " (" + error.message() + ")");
+    if (reason) *reason = PlainReason(error);
+    return false;
+}
+
+bool DataDirectory::Writable(const std::filesystem::path& directory) {
+    return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace engine

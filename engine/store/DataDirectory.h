@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -26,8 +27,14 @@ public:
     static std::filesystem::path Absolute(const std::filesystem::path& directory);
 
     /// Creates `directory` and its missing parents. False, with one error in the log
-    /// naming the path and the reason, when it cannot be created or is not a directory.
-    static bool Ensure(const std::filesystem::path& directory, Log& log);
+    /// naming the path and the reason, when it cannot be created or is not a directory;
+    /// `reason` (when given) then gets the reason in a few plain words for the player
+    /// ("a file is in the way", "it is a link to nothing", "its links go round in a
+    /// loop", "its name is too long").
+    static bool Ensure(const std::filesystem::path& directory, Log& log, std::string* reason = nullptr);
+    /// True when files can be created in the existing `directory` (not read-only,
+    /// not on a read-only file system).
+    static bool Writable(const std::filesystem::path& directory);
 };
 
 }  // namespace engine

@@ -82,6 +82,15 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory(Log& log) {
     return std::unique_ptr<SettingsStore>(new SettingsStore(log, {}, nullptr));
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::InMemoryCopyOf(const std::filesystem::path& file, Log& log) {
+    std::unique_ptr<SettingsStore> store = InMemory(log);
+    if (std::optional<std::vector<SettingsDatabase::Entry>> saved = SettingsDatabase::ReadCopy(file)) {
+        for (SettingsDatabase::Entry& entry : *saved)
+            store->entries_.emplace(std::move(entry.key), std::move(entry.value));
+    }
+    return store;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file, Log& log) {
     const std::string path = file.string();
     SettingsDatabase::OpenResult opened = SettingsDatabase::Open(file);
@@ -106,15 +115,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
                   " and started with empty settings");
     } else if (opened.database == nullptr) {
         // The player's values still count for this run when the file can be read.
-        std::optional<std::vector<SettingsDatabase::Entry>> saved;
-        if (opened.failure == SettingsDatabase::OpenFailure::Unavailable) saved = SettingsDatabase::ReadCopy(file);
-        std::unique_ptr<SettingsStore> store = InMemory(log);
-        if (saved) {
-            for (SettingsDatabase::Entry& entry : *saved)
-                store->entries_.emplace(std::move(entry.key), std::move(entry.value));
-        }
+        const bool readable = opened.failure == SettingsDatabase::OpenFailure::Unavailable;
+        std::unique_ptr<SettingsStore> store = readable ? InMemoryCopyOf(file, log) : InMemory(log);
         log.Error("settings store: cannot open " + path + " (" + opened.reason + ")" +
-                  (saved ? kSavedValuesInMemory : kMemoryOnly));
+                  (store->entries_.empty() ? kMemoryOnly : kSavedValuesInMemory));
         return store;
     }
 

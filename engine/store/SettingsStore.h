@@ -55,6 +55,11 @@ public:
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file, Log& log);
     /// A store that lives in memory only, for tests and as the fallback of Open.
     static std::unique_ptr<SettingsStore> InMemory(Log& log);
+    /// A store in memory that starts from the values `file` holds, read from a private
+    /// copy so that nothing is written beside the file or locked: for a run that must
+    /// leave the file to another copy of the game. Empty when there is no file or it
+    /// cannot be read.
+    static std::unique_ptr<SettingsStore> InMemoryCopyOf(const std::filesystem::path& file, Log& log);
 
     /// Makes a last attempt to save changes that earlier writes could not.
     ~SettingsStore();

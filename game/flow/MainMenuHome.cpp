@@ -100,7 +100,7 @@ void MainMenuHome::OnContinueGameClicked() {}
 void MainMenuHome::ClearPrefs() {
     if (engine::SettingsStore* store = Svc().store) store->DeleteAll();
     // "Clear all data?" means the records kept beside the store as well.
-    if (Svc().log) GameFiles::ClearRecords(Svc().dataDir, *Svc().log);
+    if (Svc().log && !Svc().dataAccess.LeaveFilesAlone()) GameFiles::ClearRecords(Svc().dataDir, *Svc().log);
     Click();
 }
 

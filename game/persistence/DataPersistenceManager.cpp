@@ -38,10 +38,17 @@ void DataPersistenceManager::OnCreated() {
     // A world without a data directory keeps everything off the disk; a relative save
     // path would land in whatever folder the game was started from.
     if (Svc().dataDir.empty()) {
-        log.Warning("Data Persistence Manager: the game has no data directory; saved games are not read or written");
+        // A folder that cannot be used has been reported already, with its reason.
+        if (Svc().dataAccess.limit == engine::DataDirectoryAccess::Limit::NoDirectory) {
+            log.Warning(
+                "Data Persistence Manager: the game has no data directory; saved games are not read or written");
+        }
         return;
     }
     dataHandler = std::make_unique<FileDataHandler>(Svc().dataDir, fileName, useEncryption, log, encryptionCodeWord);
+    // The copy of the game that holds the data directory keeps the saves; this one
+    // reads them and keeps its own record in memory.
+    if (Svc().dataAccess.LeaveFilesAlone()) dataHandler->KeepFilesUntouched();
 }
 
 void DataPersistenceManager::OnEnabled() {
@@ -134,7 +141,8 @@ void DataPersistenceManager::NewGame() {
 }
 
 bool DataPersistenceManager::KeepUnreadableSave() {
-    if (!dataHandler) return true;
+    // A handler that writes nothing leaves the unreadable file where it is anyway.
+    if (!dataHandler || dataHandler->KeepsFilesUntouched()) return true;
     if (ProfilePaths::ProfileIdProblem(testSelectedProfileId) || ProfilePaths::FileNameProblem(fileName)) return true;
     const std::filesystem::path save = ProfilePaths::SaveFile(Svc().dataDir, testSelectedProfileId, fileName);
     std::error_code ignored;
@@ -218,7 +226,8 @@ void DataPersistenceManager::SaveCurrentRecord() { WriteRecord(); }
 bool DataPersistenceManager::WriteRecord() {
     if (!dataHandler) return false;
     const bool saved = dataHandler->Save(*gameData, testSelectedProfileId);
-    lastSaveFailed_ = !saved;
+    // Not writing beside another copy of the game is no failed write.
+    lastSaveFailed_ = !saved && !dataHandler->KeepsFilesUntouched();
     return saved;
 }
 

@@ -98,7 +98,7 @@ std::string FileDataHandler::VerificationProblem(const fs::path& written, const 
 }
 
 bool FileDataHandler::Save(GameData& data, const std::optional<std::string>& profileId) {
-    if (!profileId) return false;
+    if (!profileId || filesUntouched_) return false;
     const auto fullPath = SaveFilePath(*profileId);
     if (!fullPath) return false;
     const fs::path backupPath = ProfilePaths::BackupFile(*fullPath);
@@ -124,7 +124,7 @@ bool FileDataHandler::Save(GameData& data, const std::optional<std::string>& pro
 }
 
 void FileDataHandler::Delete(const std::optional<std::string>& profileId) {
-    if (!profileId) return;
+    if (!profileId || filesUntouched_) return;
     const auto fullPath = SaveFilePath(*profileId);
     if (!fullPath) return;
     try {
@@ -211,6 +211,10 @@ fs::path FileDataHandler::KeepDamagedCopy(const fs::path& fullPath) {
 bool FileDataHandler::AttemptRollback(const fs::path& fullPath) {
     const fs::path backupPath = ProfilePaths::BackupFile(fullPath);
     try {
+        if (filesUntouched_) {
+            throw SaveFileError("Another copy of the game is using the data directory, so the backup is not copied "
+                                "over the save file.");
+        }
         if (!fs::is_regular_file(backupPath)) {
             throw SaveFileError("Tried to roll back, but no backup file exists to roll back to.");
         }

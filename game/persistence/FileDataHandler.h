@@ -50,6 +50,12 @@ public:
     FileDataHandler(std::filesystem::path dataDirPath, std::string dataFileName, bool useEncryption,
                     engine::Log& log, std::string encryptionCodeWord = std::string(SaveScrambler::defaultKey));
 
+    /// From now on only reads: Save, Delete and rollbacks leave every file as it is,
+    /// because another copy of the game is using the data directory. Save returns
+    /// false then without a log line (the game says once why nothing is written).
+    void KeepFilesUntouched() { filesUntouched_ = true; }
+    bool KeepsFilesUntouched() const { return filesUntouched_; }
+
     const std::filesystem::path& DataDirPath() const { return dataDirPath_; }
     const std::string& DataFileName() const { return dataFileName_; }
     bool UseEncryption() const { return format_.Scrambles(); }
@@ -104,6 +110,7 @@ private:
     SaveFileFormat format_;
     engine::Log& log_;
     bool fileNameRefused_ = false;
+    bool filesUntouched_ = false;
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ void BestTimeText::OnCreated() {
 
 void BestTimeText::OnEnabled() {
     if (!label || !Svc().log) return;
-    const BestTimes times(Svc().dataDir, *Svc().log);
+    const BestTimes times(Svc().dataDir, *Svc().log, Svc().dataAccess.LeaveFilesAlone());
     const std::optional<double> best = times.Best("Level" + std::to_string(currentlevel));
     if (!best) {
         label->SetText(noneText);

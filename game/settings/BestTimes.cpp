@@ -14,12 +14,15 @@ using Json = nlohmann::json;
 
 namespace {
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr const char* kLeftToAnotherCopy = "another copy of the game is running";
 
 bool UsableTime(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
 }  // namespace
 
-BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log)
-    : file_(dataDir.empty() ? std::filesystem::path() : dataDir / kFileName), log_(log) {
+BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log, bool leaveFileAlone)
+    : file_(dataDir.empty() ? std::filesystem::path() : dataDir / kFileName),
+      log_(log),
+      leaveFileAlone_(leaveFileAlone) {
     Load();
 }
 
@@ -35,6 +38,14 @@ void BestTimes::Load() {
                                    it.value().dump());
         }
     if (problems.empty()) return;
+    if (leaveFileAlone_) {
+        // The other copy of the game owns the file: reported, never moved or replaced.
+        std::string message = file_.string() + ": ";
+        for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+        log_.Error(message + "; left as it is while another copy of the game is running");
+        keepFile_ = true;
+        return;
+    }
     log_.Error(engine::AtomicTextFile::SetAside(file_, problems, "those records are dropped", keepFile_));
 }
 
@@ -54,6 +65,12 @@ bool BestTimes::Record(const std::string& level, double seconds) {
 
 bool BestTimes::Save() {
     if (file_.empty()) return true;
+    if (leaveFileAlone_) {
+        // The game already says on screen why nothing is kept; the log needs no line.
+        saveFailing_ = true;
+        lastError_ = kLeftToAnotherCopy;
+        return false;
+    }
     Json levels = Json::object();
     for (const auto& [level, seconds] : best_) levels[level] = seconds;
     const Json j = {{"format", kFormat}, {"levels", levels}};

@@ -25,8 +25,10 @@ public:
     static constexpr const char* kFileName = "best_times.json";
     static constexpr int kFormat = 1;
 
-    /// Reads the records of `dataDir` (empty: none, kept in memory only).
-    BestTimes(const std::filesystem::path& dataDir, engine::Log& log);
+    /// Reads the records of `dataDir` (empty: none, kept in memory only). With
+    /// `leaveFileAlone` (another copy of the game is running) the file is only read:
+    /// new records stay in memory and count as not saved.
+    BestTimes(const std::filesystem::path& dataDir, engine::Log& log, bool leaveFileAlone = false);
 
     /// The best time of `level` ("Level1"), seconds, or nothing.
     std::optional<double> Best(const std::string& level) const;
@@ -47,6 +49,7 @@ private:
     std::map<std::string, double> best_;
     bool saveFailing_ = false;
     bool keepFile_ = false;
+    bool leaveFileAlone_ = false;
     std::string lastError_;
 };
 

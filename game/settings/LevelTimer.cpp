@@ -63,7 +63,7 @@ void LevelTimer::Finish() {
     running_ = false;
     finished_ = true;
     if (!Svc().log || level_.empty()) return;
-    BestTimes times(Svc().dataDir, *Svc().log);
+    BestTimes times(Svc().dataDir, *Svc().log, Svc().dataAccess.LeaveFilesAlone());
     previousBest_ = times.Best(level_);
     newBest_ = times.Record(level_, elapsed_);
     if (times.LastSaveFailed()) Toast::Report("Best time not saved: " + Toast::ShortReason(times.LastError()));

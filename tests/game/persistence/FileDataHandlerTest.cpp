@@ -533,6 +533,29 @@ INSTANTIATE_TEST_SUITE_P(Refused, FileDataHandlerProfileIdTest,
                          ::testing::Values("..", ".", "../victim", "a/b", "/abs", "victim/..", "../..", "a\\b",
                                            "p/", std::string("p\0q", 3), "settings.db", "config.json"));
 
+TEST_F(FileDataHandlerTest, AHandlerBesideAnotherCopyOfTheGameReadsAndNeverWrites) {
+    GameData data = Record(4);
+    ASSERT_TRUE(Handler().Save(data, "p"));
+    // A damaged save with a good backup, which a rollback would repair on disk.
+    WriteBytes(SavePath("p"), "damaged");
+    ASSERT_TRUE(Handler().Save(data, "q"));
+    const auto before = Tree();
+    log.ClearCaptured();
+    auto handler = Handler();
+    handler.KeepFilesUntouched();
+
+    EXPECT_EQ(handler.Load("q", true), Record(4));
+    EXPECT_FALSE(handler.Load("p", true).has_value()) << "no rollback writes the backup over the save";
+    GameData other = Record(9);
+    EXPECT_FALSE(handler.Save(other, "q"));
+    EXPECT_FALSE(handler.Save(other, "new"));
+    handler.Delete("q");
+    EXPECT_EQ(Tree(), before) << "no file touched";
+    EXPECT_EQ(ReadBytes(SavePath("p")), "damaged");
+    for (const auto& line : log.Captured())
+        EXPECT_EQ(line.text.find("Error occured when trying to save"), std::string::npos) << line.text;
+}
+
 TEST_F(FileDataHandlerTest, ASaveNamedAfterTheSettingsStoreLeavesTheLiveStoreAlone) {
     // The empty profile is the data directory itself, where the store lives.
     WriteBytes(dataDir / "settings.db", "the player's settings");
