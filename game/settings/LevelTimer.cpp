@@ -72,7 +72,8 @@ void LevelTimer::Finish() {
 }
 
 void LevelTimer::KeepRun() {
-    if (!Svc().recorder || Svc().dataDir.empty()) return;
+    // Beside another copy of the game the data folder is that copy's to write.
+    if (!Svc().recorder || Svc().dataDir.empty() || Svc().dataAccess.LeaveFilesAlone()) return;
     std::string error;
     runKept_ = BestRunRecording::Keep(*Svc().recorder, Svc().dataDir, level_, error);
     if (!runKept_ && !error.empty()) Svc().log->Error("best run of " + level_ + " not kept: " + error);
