@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/AtomicTextFile.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -103,7 +104,9 @@ std::string AdFrequencyCap::WaitText(double seconds) {
 void AdFrequencyCap::Load() {
     if (file_.empty()) return;
     std::vector<std::string> problems;
-    if (std::optional<Json> watched = AtomicTextFile::ReadSection(file_, kMaxFileBytes, "watched", problems))
+    // Only two levels hold cooldowns; anything deeper is dropped where it stands.
+    constexpr int kMaxDepth = 8;
+    if (std::optional<Json> watched = AtomicTextFile::ReadSection(file_, kMaxFileBytes, "watched", kMaxDepth, problems))
         for (auto it = watched->begin(); it != watched->end(); ++it) {
             const Json& v = it.value();
             const bool fits = v.is_number_integer() &&
@@ -111,7 +114,8 @@ void AdFrequencyCap::Load() {
             if (fits)
                 records_[it.key()].watchedAt = v.get<std::int64_t>();
             else
-                problems.push_back("watched." + it.key() + ": expected whole seconds since 1970, got " + v.dump());
+                problems.push_back("watched." + Log::Escape(it.key()) + ": expected whole seconds since 1970, got " +
+                                   JsonFile::Brief(v));
         }
     if (problems.empty()) return;
     bool keepFile = false;

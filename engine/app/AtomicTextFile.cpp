@@ -1,7 +1,6 @@
 #include "engine/app/AtomicTextFile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -9,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
+#include "engine/scene/BoundedJson.h"
 #include "engine/store/FileDescriptor.h"
+#include "engine/store/RegularFile.h"
 
 namespace engine {
 
@@ -25,41 +27,10 @@ fs::path AtomicTextFile::TemporaryFor(const fs::path& target) { return FileDescr
 
 std::optional<std::string> AtomicTextFile::Read(const fs::path& path, std::size_t maxBytes, std::string& error,
                                                 bool* missing) {
-    if (missing) *missing = false;
-    const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (raw < 0) {
-        const int code = errno;
-        if (code == ENOENT && missing) *missing = true;
-        error = path.string() + ": cannot open (" + SystemMessage(code) + ")";
-        return std::nullopt;
-    }
-    FileDescriptor fd(raw);
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = path.string() + ": not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = path.string() + ": cannot read (" + SystemMessage(errno) + ")";
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxBytes) {
-            error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
-        }
-    }
-    return text;
+    RegularFile::Content content = RegularFile::Read(path, maxBytes);
+    if (missing) *missing = content.missing;
+    if (!content.Ok()) error = path.string() + ": " + content.problem;
+    return std::move(content.bytes);
 }
 
 bool AtomicTextFile::Write(const fs::path& target, std::string_view text, std::string& error) {
@@ -110,21 +81,30 @@ std::optional<fs::path> AtomicTextFile::MoveAside(const fs::path& file, std::str
 }
 
 std::optional<nlohmann::json> AtomicTextFile::ReadSection(const fs::path& path, std::size_t maxBytes,
-                                                          const std::string& section,
+                                                          const std::string& section, int maxDepth,
                                                           std::vector<std::string>& problems) {
     std::string error;
     bool missing = false;
     std::optional<std::string> text = Read(path, maxBytes, error, &missing);
     if (!text && missing) return nlohmann::json::object();
     if (!text) {
-        problems.push_back(error);
+        // The line that reports it names the file already.
+        problems.push_back(error.substr(path.string().size() + 2));
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
+    return ParseSection(*text, section, maxDepth, problems);
+}
+
+std::optional<nlohmann::json> AtomicTextFile::ParseSection(std::string_view text, const std::string& section,
+                                                           int maxDepth, std::vector<std::string>& problems) {
+    BoundedJson::Result parsed = BoundedJson::Parse(text, maxDepth);
+    if (!parsed.Ok()) {
         problems.push_back("invalid JSON");
         return std::nullopt;
     }
+    for (const std::string& member : parsed.cut)
+        problems.push_back(Log::Escape(member) + ": nested deeper than " + std::to_string(maxDepth) + " levels");
+    nlohmann::json& j = parsed.value;
     if (!j.is_object() || !j.contains(section) || !j[section].is_object()) {
         problems.push_back("expected an object with \"" + section + "\"");
         return std::nullopt;

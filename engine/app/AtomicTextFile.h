@@ -25,8 +25,9 @@ public:
     /// The temporary file that a write to `target` goes through.
     static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
 
-    /// The content of `path`; nothing (with `error`) when it cannot be read or holds
-    /// more than `maxBytes` bytes. A missing file is reported as "missing" in
+    /// The content of `path`; nothing (with `error`) when it cannot be read, is not a
+    /// regular file (a FIFO there is refused without blocking) or holds more than
+    /// `maxBytes` bytes. A missing file is reported as "missing" in
     /// `missing` (when given) so callers can tell it from a real failure.
     static std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& error,
                                            bool* missing = nullptr);
@@ -43,9 +44,15 @@ public:
     /// Reads `path` as a JSON object with an object under `section` and returns that
     /// section. A missing file is an empty section and no problem; a file that cannot
     /// be read, is not JSON or lacks the section adds its reason to `problems` and
-    /// gives nothing.
+    /// gives nothing. Values nested deeper than `maxDepth` levels (the file's object is
+    /// level 1) are dropped where they stand and reported, so whatever the file holds
+    /// is safe to copy and dump.
     static std::optional<nlohmann::json> ReadSection(const std::filesystem::path& path, std::size_t maxBytes,
-                                                     const std::string& section, std::vector<std::string>& problems);
+                                                     const std::string& section, int maxDepth,
+                                                     std::vector<std::string>& problems);
+    /// ReadSection of a file's text.
+    static std::optional<nlohmann::json> ParseSection(std::string_view text, const std::string& section, int maxDepth,
+                                                      std::vector<std::string>& problems);
 
     /// For a file read with `problems`: moves it aside (MoveAside) and returns the one
     /// error line that reports it, "<file>: <problem>; <problem>; <dropped> (the file

@@ -1,3 +1,4 @@
+#include "engine/scene/JsonFile.h"
 #include "engine/app/Bindings.h"
 
 #include <algorithm>
@@ -286,7 +287,7 @@ std::string ReadList(const Json& j, std::vector<T>& out, Parse parse, Refuse ref
     if (j.size() > Bindings::kMaxInputs) return "at most " + std::to_string(Bindings::kMaxInputs) + " entries";
     std::vector<T> list;
     for (const Json& e : j) {
-        if (!e.is_string()) return "expected a name, got " + e.dump();
+        if (!e.is_string()) return "expected a name, got " + JsonFile::Brief(e);
         std::optional<T> value = parse(e.get<std::string>());
         if (!value) return "unknown name \"" + e.get<std::string>() + "\"";
         if (std::string why = refuse(*value); !why.empty()) return why;

@@ -6,6 +6,8 @@
 
 #include "engine/app/AtomicTextFile.h"
 #include "engine/core/Log.h"
+#include "engine/scene/BoundedJson.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -65,8 +67,23 @@ std::optional<double> ReadValue(const SettingInfo& info, const Json& j, std::str
             }
             break;
     }
-    why = std::string(info.key) + ": expected " + Range(info) + ", got " + j.dump();
+    why = std::string(info.key) + ": expected " + Range(info) + ", got " + JsonFile::Brief(j);
     return std::nullopt;
+}
+
+// Why a member this version does not know cannot be kept, or "" when it can;
+// `keptBytes` counts the members kept so far.
+std::string UnknownMemberProblem(const Json& value, std::size_t& keptBytes) {
+    if (BoundedJson::Depth(value, EngineConfig::kMaxDepth - 1) > EngineConfig::kMaxDepth - 1)
+        return "nested deeper than " + std::to_string(EngineConfig::kMaxDepth) + " levels";
+    const std::size_t bytes = value.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+    if (bytes > EngineConfig::kMaxUnknownBytes)
+        return "an unknown member larger than " + std::to_string(EngineConfig::kMaxUnknownBytes) + " bytes";
+    if (keptBytes + bytes > EngineConfig::kMaxUnknownTotalBytes)
+        return "unknown members together larger than " + std::to_string(EngineConfig::kMaxUnknownTotalBytes) +
+               " bytes";
+    keptBytes += bytes;
+    return {};
 }
 
 }  // namespace
@@ -130,6 +147,7 @@ Json EngineConfig::ToJson() const {
 
 void EngineConfig::FromJson(const Json& j, std::vector<std::string>& problems) {
     unknown_ = Json::object();
+    std::size_t unknownBytes = 0;
     if (!j.is_object()) {
         problems.push_back("expected a JSON object");
         return;
@@ -142,7 +160,7 @@ void EngineConfig::FromJson(const Json& j, std::vector<std::string>& problems) {
         }
         if (key == "format") {
             if (!it.value().is_number_integer() || it.value().get<std::int64_t>() < 1) {
-                problems.push_back("format: expected a whole number from 1, got " + it.value().dump());
+                problems.push_back("format: expected a whole number from 1, got " + JsonFile::Brief(it.value()));
             } else {
                 unknown_["format"] = it.value();
             }
@@ -150,8 +168,12 @@ void EngineConfig::FromJson(const Json& j, std::vector<std::string>& problems) {
         }
         const std::optional<Setting> setting = FromKey(key);
         if (!setting) {
-            // A newer version's member: kept as it is.
-            unknown_[key] = it.value();
+            // A newer version's member is kept as it is, within bounds: what a later
+            // save writes back must stay small enough to be read again.
+            if (std::string why = UnknownMemberProblem(it.value(), unknownBytes); !why.empty())
+                problems.push_back(Log::Escape(key) + ": " + why + "; dropped");
+            else
+                unknown_[key] = it.value();
             continue;
         }
         std::string why;
@@ -178,11 +200,15 @@ bool EngineConfig::Open(const std::filesystem::path& file, Log& log) {
     if (!text) {
         problems.push_back(error.substr(error.find(": ") == std::string::npos ? 0 : error.find(": ") + 2));
     } else {
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded())
+        BoundedJson::Result parsed = BoundedJson::Parse(*text, kMaxDepth);
+        if (!parsed.Ok()) {
             problems.push_back("invalid JSON");
-        else
-            FromJson(j, problems);
+        } else {
+            FromJson(parsed.value, problems);
+            for (const std::string& member : parsed.cut)
+                problems.push_back(Log::Escape(member) + ": nested deeper than " + std::to_string(kMaxDepth) +
+                                   " levels; dropped");
+        }
     }
     if (problems.empty()) {
         savedRevision_ = Revision();
@@ -214,7 +240,7 @@ bool EngineConfig::Save() {
     if (keepFile_)
         error = file_.string() + ": not saved: the unreadable file there could not be moved aside";
     else
-        ok = AtomicTextFile::Write(file_, ToJson().dump(2) + "\n", error);
+        ok = AtomicTextFile::Write(file_, Text(), error);
     if (ok) {
         savedRevision_ = Revision();
         saveFailing_ = false;
@@ -226,6 +252,16 @@ bool EngineConfig::Save() {
     saveFailing_ = true;
     lastError_ = error;
     return false;
+}
+
+std::string EngineConfig::Text() const {
+    const Json j = ToJson();
+    // Indented for a person to edit; written compact when indenting would make it
+    // larger than the next start reads (deep members indent with the square of their
+    // depth).
+    std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (text.size() > kMaxFileBytes) text = j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    return text;
 }
 
 bool EngineConfig::SaveIfChanged() { return Changed() ? Save() : !saveFailing_; }

@@ -49,7 +49,9 @@ struct SettingInfo {
 /// is not JSON or holds bad values logs ONE error naming the file and every reason,
 /// renames the file to "config.json.corrupt-<n>" (so the next save cannot destroy
 /// it) and uses the defaults for what was bad; members it does not know (a newer
-/// version's) are kept and written back. Saves are atomic (see AtomicTextFile); a
+/// version's) are kept and written back, within bounds of depth and size (beyond them
+/// they are reported and dropped, the file itself being kept aside), so a save never
+/// grows past what the next start reads. Saves are atomic (see AtomicTextFile); a
 /// failed save logs an error, keeps every value in memory and leaves the file as it
 /// was. A config that was never opened lives in memory and saves nowhere. Main
 /// thread only.
@@ -58,6 +60,13 @@ public:
     static constexpr const char* kFileName = "config.json";
     static constexpr int kFormat = 1;
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    /// Deepest nesting kept (the file's own object is level 1); deeper values are
+    /// dropped and reported.
+    static constexpr int kMaxDepth = 16;
+    /// Bounds on the members this version does not know that are kept and written
+    /// back, written compact, bytes: each, and all of them together.
+    static constexpr std::size_t kMaxUnknownBytes = 64 * 1024;
+    static constexpr std::size_t kMaxUnknownTotalBytes = 256 * 1024;
     static constexpr std::size_t kSettings = static_cast<std::size_t>(Setting::Count);
 
     EngineConfig();
@@ -104,6 +113,9 @@ public:
     std::uint64_t Revision() const { return revision_ + bindings_.Revision(); }
 
     nlohmann::json ToJson() const;
+    /// What a save writes: ToJson indented, or compact when indented it would be
+    /// larger than kMaxFileBytes.
+    std::string Text() const;
     /// Takes the values of `j` (a whole file); what is bad keeps its default and is
     /// described in `problems`.
     void FromJson(const nlohmann::json& j, std::vector<std::string>& problems);

@@ -18,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/PadMappingFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/RegularFile.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -125,6 +127,9 @@ bool SdlPlatform::OpenOffscreen() {
 }
 
 bool SdlPlatform::OpenWindow() {
+    // SDL would read the file named by SDL_GAMECONTROLLERCONFIG_FILE itself, blocking
+    // on a FIFO and without a bound on its size; the engine reads it instead.
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -171,16 +176,27 @@ int SdlPlatform::LoadPadMappings(const char* environmentFile, const std::filesys
     if (!dataDir.empty()) {
         std::error_code ec;
         const std::filesystem::path own = dataDir / kPadMappingFile;
-        if (std::filesystem::exists(own, ec)) files.push_back(own);
+        if (std::filesystem::exists(std::filesystem::symlink_status(own, ec))) files.push_back(own);
     }
     int added = 0;
     for (const auto& file : files) {
-        const int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
-        if (n < 0) {
-            world.GetLog().Error("gamepad mappings " + file.string() + ": " + SDL_GetError());
+        const std::string shown = Log::Escape(file.string());
+        RegularFile::Content content = RegularFile::Read(file, PadMappingFile::kMaxBytes);
+        if (!content.Ok()) {
+            world.GetLog().Error("gamepad mappings " + shown + ": " + content.problem);
             continue;
         }
-        world.GetLog().Info("gamepad mappings " + file.string() + ": " + std::to_string(n) + " added");
+        const PadMappingFile::Lines lines = PadMappingFile::Split(*content.bytes, SDL_GetPlatform());
+        int n = 0;
+        std::size_t refused = lines.tooLong;
+        for (const std::string& mapping : lines.mappings) {
+            const int result = SDL_GameControllerAddMapping(mapping.c_str());
+            if (result > 0) ++n;
+            if (result < 0) ++refused;
+        }
+        std::string message = "gamepad mappings " + shown + ": " + std::to_string(n) + " added";
+        if (refused > 0) message += ", " + std::to_string(refused) + " lines refused";
+        world.GetLog().Info(message);
         added += n;
     }
     return added;
@@ -190,9 +206,10 @@ void SdlPlatform::SetWindowIcon() {
     AssetLibrary* assets = world_.Svc().assets;
     std::optional<std::filesystem::path> file = assets ? assets->Find("icon.png") : std::nullopt;
     if (!window_ || !file) return;
-    SDL_Surface* icon = IMG_Load(file->c_str());
+    std::string reason;
+    SDL_Surface* icon = AssetLibrary::DecodePicture(*file, reason);
     if (!icon) {
-        world_.GetLog().Warning("window icon " + file->string() + ": " + IMG_GetError());
+        world_.GetLog().Warning("window icon: " + reason);
         return;
     }
     SDL_SetWindowIcon(window_, icon);

@@ -100,8 +100,9 @@ public:
     static constexpr const char* kPadMappingFile = "gamecontrollerdb.txt";
     /// Adds the gamepad mappings of `environmentFile` (SDL_GAMECONTROLLERCONFIG_FILE's
     /// value; null or empty = none) and of kPadMappingFile in `dataDir` when it exists;
-    /// a file that cannot be read is logged with its path and reason. Returns the
-    /// number of mappings added.
+    /// a file that cannot be read (not a regular file, larger than
+    /// PadMappingFile::kMaxBytes) is logged with its path and reason and nothing of it
+    /// is used. Returns the number of mappings added.
     static int LoadPadMappings(const char* environmentFile, const std::filesystem::path& dataDir, World& world);
 
     /// Window pixels → reference-view pixels (through the letterbox).

@@ -1,7 +1,6 @@
 #include "engine/assets/AssetLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include <SDL.h>
@@ -9,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorGraph.h"
+#include "engine/assets/ImageHeader.h"
 #include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/store/RegularFile.h"
 
 namespace engine {
 
@@ -32,16 +34,12 @@ bool IsNumberArray(const Json& j, std::size_t n) {
 }
 
 bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
+    JsonFile::Result file = JsonFile::Read(path);
+    if (!file.Ok()) {
+        error = file.error;
         return false;
     }
-    out = Json::parse(in, nullptr, false);
-    if (out.is_discarded()) {
-        error = path.string() + ": not valid JSON";
-        return false;
-    }
+    out = *file.json;
     return true;
 }
 
@@ -187,6 +185,30 @@ void AssetLibrary::Report(const std::string& message) {
     if (log_) log_->Error(message);
 }
 
+SDL_Surface* AssetLibrary::DecodePicture(const std::filesystem::path& file, std::string& reason) {
+    const std::string shown = "image " + Log::Escape(file.string()) + ": ";
+    RegularFile::Content content = RegularFile::Read(file, ImageHeader::kMaxFileBytes);
+    if (!content.Ok()) {
+        reason = shown + content.problem;
+        return nullptr;
+    }
+    ImageHeader header;
+    if (std::string why = ImageHeader::Check(*content.bytes, header); !why.empty()) {
+        reason = shown + why;
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(content.bytes->data(), static_cast<int>(content.bytes->size()));
+    SDL_Surface* loaded = source ? IMG_LoadTyped_RW(source, 1, "PNG") : nullptr;
+    if (!loaded) {
+        reason = shown + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) reason = shown + SDL_GetError();
+    return converted;
+}
+
 const Image* AssetLibrary::GetImage(std::string_view relativePath, std::string* error) {
     return LoadImage(relativePath, error, true);
 }
@@ -205,14 +227,7 @@ const Image* AssetLibrary::LoadImage(std::string_view relativePath, std::string*
     if (!path) {
         reason = "image \"" + key + "\" not found under the asset folders";
     } else {
-        SDL_Surface* loaded = IMG_Load(path->string().c_str());
-        if (!loaded) {
-            reason = "image " + path->string() + ": " + IMG_GetError();
-        } else {
-            converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-            if (!converted) reason = "image " + path->string() + ": " + SDL_GetError();
-        }
+        converted = DecodePicture(*path, reason);
     }
     if (!converted) {
         failures_[failureKey] = reason;

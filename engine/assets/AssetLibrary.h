@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -56,6 +57,11 @@ public:
     const Image* GetImage(std::string_view relativePath, std::string* error = nullptr);
     /// An animator graph `anim/<name>.json`.
     std::shared_ptr<const AnimatorGraph> GetGraph(std::string_view name, std::string* error = nullptr);
+
+    /// Decodes the PNG `file` into a new ARGB8888 surface (the caller frees it) once
+    /// its header has passed ImageHeader's bounds; null with `reason` (naming the file)
+    /// when the file cannot be read, is not a regular file, or is refused or broken.
+    static SDL_Surface* DecodePicture(const std::filesystem::path& file, std::string& reason);
 
     /// The texture of `image` for `renderer`, created on first use (nearest-neighbour
     /// scaling, alpha blending). Null if it cannot be created.

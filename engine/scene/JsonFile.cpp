@@ -1,17 +1,11 @@
 #include "engine/scene/JsonFile.h"
 
-#include <algorithm>
-#include <fstream>
-#include <system_error>
-#include <vector>
-
 #include "engine/core/Log.h"
+#include "engine/store/RegularFile.h"
 
 namespace engine {
 
 namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the
 // line and column after it are what an author needs. It quotes the bytes it last
@@ -29,52 +23,20 @@ std::string ParserMessage(const std::string& what) {
 JsonFile::Result JsonFile::Read(const std::filesystem::path& path, const Progress& progress) {
     Result r;
     r.file = path.string();
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
+    RegularFile::Content content = RegularFile::Read(path, kMaxBytes, progress);
+    if (content.missing) {
         r.error = r.file + ": file not found";
         return r;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        r.error = r.file + ": not a regular file";
+    if (!content.Ok()) {
+        r.error = r.file + ": " +
+                  (content.problem == RegularFile::TooLarge(kMaxBytes)
+                       ? "file too large (more than " + std::to_string(kMaxBytes) + " bytes)"
+                       : content.problem);
         return r;
     }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        r.error = r.file + ": cannot read: " + ec.message();
-        return r;
-    }
-    if (size > kMaxBytes) {
-        r.error = r.file + ": file too large (" + std::to_string(size) + " bytes, the limit is " +
-                  std::to_string(kMaxBytes) + ")";
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = r.file + ": cannot open for reading";
-        return r;
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size));
-    std::vector<char> buffer(kChunk);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        // The file may have grown since it was measured.
-        if (text.size() + got > kMaxBytes) {
-            r.error = r.file + ": file too large (more than " + std::to_string(kMaxBytes) + " bytes)";
-            return r;
-        }
-        text.append(buffer.data(), got);
-        if (progress) progress(text.size(), std::max<std::size_t>(static_cast<std::size_t>(size), text.size()));
-    }
-    if (in.bad()) {
-        r.error = r.file + ": read error";
-        return r;
-    }
-    Result parsed = Parse(text, r.file);
-    parsed.bytes = text.size();
+    Result parsed = Parse(*content.bytes, r.file);
+    parsed.bytes = content.bytes->size();
     return parsed;
 }
 

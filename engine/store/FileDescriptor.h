@@ -17,7 +17,8 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    /// Closes what it held and takes `other`'s descriptor.
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }

@@ -7,6 +7,7 @@
 
 #include "engine/app/AtomicTextFile.h"
 #include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
 
 namespace game {
 
@@ -16,7 +17,21 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr const char* kLeftToAnotherCopy = "another copy of the game is running";
 
+// Only two levels hold records: anything deeper is dropped where it stands, so no
+// value is ever deep enough to overflow a copy or a dump.
+constexpr int kMaxDepth = 8;
+
 bool UsableTime(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
+
+void ReadLevels(const Json& levels, std::map<std::string, double>& best, std::vector<std::string>& problems) {
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        if (it.value().is_number() && UsableTime(it.value().get<double>()))
+            best[it.key()] = it.value().get<double>();
+        else
+            problems.push_back("levels." + engine::Log::Escape(it.key()) + ": expected a time in seconds above 0, got " +
+                               engine::JsonFile::Brief(it.value()));
+    }
+}
 }  // namespace
 
 BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log, bool leaveFileAlone)
@@ -29,14 +44,9 @@ BestTimes::BestTimes(const std::filesystem::path& dataDir, engine::Log& log, boo
 void BestTimes::Load() {
     if (file_.empty()) return;
     std::vector<std::string> problems;
-    if (std::optional<Json> levels = engine::AtomicTextFile::ReadSection(file_, kMaxFileBytes, "levels", problems))
-        for (auto it = levels->begin(); it != levels->end(); ++it) {
-            if (it.value().is_number() && UsableTime(it.value().get<double>()))
-                best_[it.key()] = it.value().get<double>();
-            else
-                problems.push_back("levels." + it.key() + ": expected a time in seconds above 0, got " +
-                                   it.value().dump());
-        }
+    if (std::optional<Json> levels =
+            engine::AtomicTextFile::ReadSection(file_, kMaxFileBytes, "levels", kMaxDepth, problems))
+        ReadLevels(*levels, best_, problems);
     if (problems.empty()) return;
     if (leaveFileAlone_) {
         // The other copy of the game owns the file: reported, never moved or replaced.

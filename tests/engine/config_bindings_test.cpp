@@ -234,7 +234,7 @@ TEST(Bindings, BadEntriesOfAFileKeepTheirDefaultsAndAreNamed) {
         {R"({"Jump": {"pad": ["Guide"]}})", "bindings.Jump.pad: the Guide button belongs to the system"},
         {R"({"Jump": {"keys": ["J", "J"]}})", "bindings.Jump.keys: \"J\" twice"},
         {R"({"Jump": {"keys": ["1", "2", "3", "4", "5"]}})", "bindings.Jump.keys: at most 4 entries"},
-        {R"({"Jump": {"keys": [7]}})", "bindings.Jump.keys: expected a name, got 7"},
+        {R"({"Jump": {"keys": [7]}})", "bindings.Jump.keys: expected a name, got number 7"},
         {R"({"Fly": {"keys": ["J"]}})", "bindings.Fly: unknown control"},
         {R"({"Jump": 3})", "bindings.Jump: expected an object with \"keys\" and \"pad\""},
         {R"([1])", "bindings: expected an object"},

@@ -159,15 +159,28 @@ struct BadFile {
 
 class BadConfigFileTest : public ConfigFileTest, public ::testing::WithParamInterface<BadFile> {};
 
+// Members this version does not know, past the bounds of what is kept.
+const std::string kDeepUnknown =
+    R"({"effectsVolume": 0.3, "future": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+const std::string kLargeUnknown =
+    R"({"effectsVolume": 0.3, "future": ")" + std::string(EngineConfig::kMaxUnknownBytes, 'x') + "\"}";
+const std::string kDeepSetting =
+    R"({"effectsVolume": 0.3, "musicVolume": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+
 const BadFile kBadFiles[] = {
     {"not JSON", "{\"masterVolume\": 0.5,", {"invalid JSON"}},
     {"not an object", "[1, 2]", {"expected a JSON object"}},
     {"empty", "", {"invalid JSON"}},
     {"a wrong type and a value out of range",
      R"({"musicVolume": "loud", "gameSpeed": 0.1, "effectsVolume": 0.3})",
-     {"musicVolume: expected a number from 0 to 1, got \"loud\"", "gameSpeed: expected a number from 0.5 to 1, got 0.1"}},
-    {"a flag that is a number", R"({"fullscreen": 1})", {"fullscreen: expected true or false, got 1"}},
+     {"musicVolume: expected a number from 0 to 1, got string \"loud\"", "gameSpeed: expected a number from 0.5 to 1, got number 0.1"}},
+    {"a flag that is a number", R"({"fullscreen": 1})", {"fullscreen: expected true or false, got number 1"}},
     {"a bad key name", R"({"bindings": {"Jump": {"keys": ["Hyper"]}}})", {"bindings.Jump.keys: unknown name \"Hyper\""}},
+    {"an unknown member nested beyond range", kDeepUnknown.c_str(), {"future: nested deeper than 16 levels; dropped"}},
+    {"an unknown member too large for the range", kLargeUnknown.c_str(),
+     {"future: an unknown member larger than 65536 bytes; dropped"}},
+    {"a setting nested deep, in range", kDeepSetting.c_str(),
+     {"musicVolume: expected a number from 0 to 1, got array", "musicVolume: nested deeper than 16 levels; dropped"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BadConfigFileTest, ::testing::ValuesIn(kBadFiles),
@@ -254,6 +267,29 @@ TEST_F(ConfigFileTest, ResetAllRestoresEveryDefault) {
     EXPECT_EQ(c.Get(Setting::ShakeStrength), 1.0);
     EXPECT_FALSE(c.Flag(Setting::Fullscreen));
     EXPECT_TRUE(c.GetBindings().IsDefault());
+}
+
+TEST_F(ConfigFileTest, KeptUnknownMembersAreWrittenBackNoLargerThanTheNextStartReads) {
+    // Four members this version does not know, each within the bounds, nested so that
+    // indenting them would take several times the size the file may have.
+    Json nested = Json::array();
+    for (int level = 1; level < EngineConfig::kMaxDepth - 2; ++level) nested = Json::array({nested});
+    const std::size_t each = nested.dump().size() + 1;
+    Json member = Json::array();
+    while ((member.size() + 1) * each < EngineConfig::kMaxUnknownBytes) member.push_back(nested);
+    Json future = Json::object();
+    for (int i = 0; i < 4; ++i) future["future" + std::to_string(i)] = member;
+    WriteFile(File(), future.dump());
+    EngineConfig c;
+    ASSERT_TRUE(c.Open(File(), log)) << (Errors().empty() ? "" : Errors()[0]);
+    c.Set(Setting::MasterVolume, 0.4);
+    ASSERT_TRUE(c.Save());
+    EXPECT_LE(fs::file_size(File()), EngineConfig::kMaxFileBytes);
+    EngineConfig again;
+    ASSERT_TRUE(again.Open(File(), log));
+    EXPECT_EQ(again.Get(Setting::MasterVolume), 0.4);
+    for (auto it = future.begin(); it != future.end(); ++it) EXPECT_EQ(again.ToJson()[it.key()], it.value());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // ---- the atomic file helper ----

@@ -103,7 +103,7 @@ TEST_F(AssetLibraryTest, BadAtlasesGiveThePathAndTheReasonOnce) {
         const char* reason;
     };
     const Case cases[] = {
-        {"broken", "{not json", "not valid JSON"},
+        {"broken", "{not json", "invalid JSON"},
         {"noformat", R"({"image": "base.png"})", "\"format\" must be 1"},
         {"format2", R"({"format": 2, "image": "base.png"})", "\"format\" must be 1"},
         {"noimage", R"({"format": 1, "image": "missing.png"})", "not found"},

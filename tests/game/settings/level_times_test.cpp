@@ -168,7 +168,7 @@ TEST(BestTimesFile, BadEntriesAreReportedOnceAndTheGoodOnesKept) {
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
     const std::string error = log.Captured().back().text;
     EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
-    EXPECT_NE(error.find("levels.Level2: expected a time in seconds above 0, got -3"), std::string::npos) << error;
+    EXPECT_NE(error.find("levels.Level2: expected a time in seconds above 0, got number -3"), std::string::npos) << error;
     EXPECT_NE(error.find("levels.Level3"), std::string::npos) << error;
     EXPECT_TRUE(fs::exists(file.string() + ".corrupt-1")) << "the player's file is kept";
     EXPECT_TRUE(times.Record("Level2", 30.0));
