@@ -56,24 +56,34 @@ install: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target emberleap
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-# libFuzzer targets (clang, ASan + UBSan) for FUZZ_SECONDS each; a crash, leak,
+# libFuzzer targets (clang, ASan + UBSan) for FUZZ_SECONDS each, one after another
+# (FUZZ_ONLY="name ..." runs those); a crash, leak,
 # timeout or broken check fails. New inputs go to $(FUZZ_BUILD)/fuzz-corpus, crashes
 # to $(FUZZ_BUILD)/fuzz-artifacts; the seeds in the source tree are only read.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Inputs up to 1 MiB: libFuzzer's default of 4 KB never reaches deep nesting.
+FUZZ_MAX_LEN ?= 1048576
 FUZZ_TARGETS = save_file_fuzz:tests/fixtures/corpus/save \
   scene_file_fuzz:fuzz/corpus/scene_file_fuzz \
-  input_script_fuzz:fuzz/corpus/input_script_fuzz
+  input_script_fuzz:fuzz/corpus/input_script_fuzz \
+  config_file_fuzz:fuzz/corpus/config_file_fuzz \
+  best_times_fuzz:fuzz/corpus/best_times_fuzz \
+  pad_mapping_fuzz:fuzz/corpus/pad_mapping_fuzz \
+  image_header_fuzz:fuzz/corpus/image_header_fuzz \
+  atlas_file_fuzz:fuzz/corpus/atlas_file_fuzz \
+  project_file_fuzz:fuzz/corpus/project_file_fuzz
+FUZZ_RUN = $(if $(FUZZ_ONLY),$(filter $(addsuffix :%,$(FUZZ_ONLY)),$(FUZZ_TARGETS)),$(FUZZ_TARGETS))
 
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DEMBERLEAP_FUZZ=ON -DEMBERLEAP_FUZZ_WHOLE_LIBS=ON -DEMBERLEAP_SANITIZE=OFF -DEMBERLEAP_TESTS=OFF -DEMBERLEAP_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target generate_assets $(foreach t,$(FUZZ_TARGETS),$(word 1,$(subst :, ,$(t))))
-	@for pair in $(FUZZ_TARGETS); do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target generate_assets $(foreach t,$(FUZZ_RUN),$(word 1,$(subst :, ,$(t))))
+	@for pair in $(FUZZ_RUN); do \
 	  t=$${pair%%:*}; seeds=$${pair#*:}; \
 	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus/$$t $(FUZZ_BUILD)/fuzz-artifacts/$$t; \
 	  echo "== $$t for $(FUZZ_SECONDS) s (seeds: $$seeds)"; \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
 	    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/fuzz-artifacts/$$t/ \
 	    $(FUZZ_BUILD)/fuzz-corpus/$$t $$seeds || { echo "== $$t FAILED: see $(FUZZ_BUILD)/fuzz-artifacts/$$t"; exit 1; }; \
 	done

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/app/AtomicTextFile.h"
-#include "engine/scene/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 

@@ -185,6 +185,17 @@ void EngineConfig::FromJson(const Json& j, std::vector<std::string>& problems) {
     ++revision_;
 }
 
+void EngineConfig::FromText(std::string_view text, std::vector<std::string>& problems) {
+    BoundedJson::Result parsed = BoundedJson::Parse(text, kMaxDepth);
+    if (!parsed.Ok()) {
+        problems.push_back("invalid JSON");
+        return;
+    }
+    FromJson(parsed.value, problems);
+    for (const std::string& member : parsed.cut)
+        problems.push_back(Log::Escape(member) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels; dropped");
+}
+
 bool EngineConfig::Open(const std::filesystem::path& file, Log& log) {
     file_ = file;
     log_ = &log;
@@ -197,19 +208,10 @@ bool EngineConfig::Open(const std::filesystem::path& file, Log& log) {
         savedRevision_ = Revision();
         return true;
     }
-    if (!text) {
-        problems.push_back(error.substr(error.find(": ") == std::string::npos ? 0 : error.find(": ") + 2));
-    } else {
-        BoundedJson::Result parsed = BoundedJson::Parse(*text, kMaxDepth);
-        if (!parsed.Ok()) {
-            problems.push_back("invalid JSON");
-        } else {
-            FromJson(parsed.value, problems);
-            for (const std::string& member : parsed.cut)
-                problems.push_back(Log::Escape(member) + ": nested deeper than " + std::to_string(kMaxDepth) +
-                                   " levels; dropped");
-        }
-    }
+    if (!text)
+        problems.push_back(error.substr(file.string().size() + 2));
+    else
+        FromText(*text, problems);
     if (problems.empty()) {
         savedRevision_ = Revision();
         return true;

@@ -119,6 +119,8 @@ public:
     /// Takes the values of `j` (a whole file); what is bad keeps its default and is
     /// described in `problems`.
     void FromJson(const nlohmann::json& j, std::vector<std::string>& problems);
+    /// Takes the values of a whole file's text, as Open does.
+    void FromText(std::string_view text, std::vector<std::string>& problems);
 
 private:
     std::array<double, kSettings> values_{};

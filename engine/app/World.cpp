@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiSystem.h"
@@ -116,14 +116,13 @@ nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
     std::optional<std::filesystem::path> found = assets_->Find("project.json");
     if (!found) return nlohmann::json::object();
     file = *found;
-    std::ifstream in(file);
-    nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
-    if (project.is_discarded()) {
-        log_->Error(file.string() + ": invalid JSON");
+    JsonFile::Result project = JsonFile::Read(file);
+    if (!project.Ok()) {
+        log_->Error(project.error);
         return nlohmann::json::object();
     }
-    if (std::string error = physics_->Configure(project); !error.empty()) log_->Error(file.string() + ": " + error);
-    return project;
+    if (std::string error = physics_->Configure(*project.json); !error.empty()) log_->Error(file.string() + ": " + error);
+    return *project.json;
 }
 
 World::~World() {

@@ -70,6 +70,12 @@ glm::ivec4 VisibleRect(const Image& image, const Sprite& s) {
 std::string ReadSprites(const Json& sprites, Atlas& atlas, const Image& image) {
     const int imageW = image.Width(), imageH = image.Height();
     if (!sprites.is_object()) return "\"sprites\" must be an object";
+    if (sprites.size() > AssetLibrary::kMaxSprites)
+        return "more than " + std::to_string(AssetLibrary::kMaxSprites) + " sprites";
+    // Sprites may overlap, but finding their visible pixels must stay within a few
+    // passes over the picture.
+    const std::uint64_t maxScanned = AssetLibrary::kMaxSpriteCover * static_cast<std::uint64_t>(imageW) * imageH;
+    std::uint64_t scanned = 0;
     for (auto it = sprites.begin(); it != sprites.end(); ++it) {
         const std::string where = "sprite \"" + it.key() + "\": ";
         const Json& s = it.value();
@@ -85,6 +91,10 @@ std::string ReadSprites(const Json& sprites, Atlas& atlas, const Image& image) {
             sprite.y + sprite.h > imageH)
             return where + "rect lies outside the " + std::to_string(imageW) + "x" + std::to_string(imageH) +
                    " image or is empty";
+        scanned += static_cast<std::uint64_t>(sprite.w) * static_cast<std::uint64_t>(sprite.h);
+        if (scanned > maxScanned)
+            return where + "the sprites together cover the picture more than " +
+                   std::to_string(AssetLibrary::kMaxSpriteCover) + " times";
         if (s.contains("pivot")) {
             if (!IsNumberArray(s["pivot"], 2)) return where + "\"pivot\" must be [px, py]";
             sprite.pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
@@ -105,12 +115,15 @@ std::string ReadSprites(const Json& sprites, Atlas& atlas, const Image& image) {
 
 std::string ReadClips(const Json& clips, Atlas& atlas) {
     if (!clips.is_object()) return "\"clips\" must be an object";
+    if (clips.size() > AssetLibrary::kMaxSprites) return "more than " + std::to_string(AssetLibrary::kMaxSprites) + " clips";
     for (auto it = clips.begin(); it != clips.end(); ++it) {
         const std::string where = "clip \"" + it.key() + "\": ";
         const Json& c = it.value();
         if (!c.is_object()) return where + "must be an object";
         if (!c.contains("frames") || !c["frames"].is_array() || c["frames"].empty())
             return where + "\"frames\" must be a non-empty list of sprite names";
+        if (c["frames"].size() > AssetLibrary::kMaxClipFrames)
+            return where + "more than " + std::to_string(AssetLibrary::kMaxClipFrames) + " frames";
         Clip clip;
         clip.name = it.key();
         for (const auto& f : c["frames"]) {
@@ -129,6 +142,8 @@ std::string ReadClips(const Json& clips, Atlas& atlas) {
         }
         if (c.contains("events")) {
             if (!c["events"].is_array()) return where + "\"events\" must be a list";
+            if (c["events"].size() > AssetLibrary::kMaxClipFrames)
+                return where + "more than " + std::to_string(AssetLibrary::kMaxClipFrames) + " events";
             for (const auto& e : c["events"]) {
                 if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("name") ||
                     !e["name"].is_string())
@@ -241,6 +256,15 @@ const Image* AssetLibrary::LoadImage(std::string_view relativePath, std::string*
     return out;
 }
 
+std::string AssetLibrary::ReadAtlasTables(const Json& j, Atlas& atlas) {
+    if (!atlas.GetImage()) return "the atlas has no picture";
+    if (auto sprites = j.find("sprites"); sprites != j.end())
+        if (std::string reason = ReadSprites(*sprites, atlas, *atlas.GetImage()); !reason.empty()) return reason;
+    if (auto clips = j.find("clips"); clips != j.end())
+        if (std::string reason = ReadClips(*clips, atlas); !reason.empty()) return reason;
+    return {};
+}
+
 const Atlas* AssetLibrary::GetAtlas(std::string_view name, std::string* error) {
     if (auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
     std::string key(name);
@@ -284,14 +308,8 @@ const Atlas* AssetLibrary::GetAtlas(std::string_view name, std::string* error) {
     if (!image) return fail(where + imageError);
 
     auto atlas = std::make_unique<Atlas>(key, image, ppu);
-    if (j.contains("sprites")) {
-        reason = ReadSprites(j["sprites"], *atlas, *image);
-        if (!reason.empty()) return fail(where + reason);
-    }
-    if (j.contains("clips")) {
-        reason = ReadClips(j["clips"], *atlas);
-        if (!reason.empty()) return fail(where + reason);
-    }
+    reason = ReadAtlasTables(j, *atlas);
+    if (!reason.empty()) return fail(where + reason);
     const Atlas* out = atlas.get();
     atlases_.emplace(key, std::move(atlas));
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Atlas.h"
 #include "engine/assets/Image.h"
@@ -30,6 +33,13 @@ struct AnimatorGraph;
 /// Main thread only.
 class AssetLibrary {
 public:
+    /// Bounds on what an atlas file may ask for: sprites (and clips) in one atlas,
+    /// frames (and events) in one clip, and how many times the sprites together may
+    /// cover the picture (each sprite's pixels are scanned once when it loads).
+    static constexpr std::size_t kMaxSprites = 16384;
+    static constexpr std::size_t kMaxClipFrames = 4096;
+    static constexpr std::uint64_t kMaxSpriteCover = 4;
+
     /// Roots: the build's generated assets, then the source tree's assets.
     static std::vector<std::filesystem::path> DefaultRoots();
 
@@ -57,6 +67,10 @@ public:
     const Image* GetImage(std::string_view relativePath, std::string* error = nullptr);
     /// An animator graph `anim/<name>.json`.
     std::shared_ptr<const AnimatorGraph> GetGraph(std::string_view name, std::string* error = nullptr);
+
+    /// Reads the "sprites" and "clips" tables of atlas file `j` into `atlas`, against
+    /// its picture; "" or the first fault.
+    static std::string ReadAtlasTables(const nlohmann::json& j, Atlas& atlas);
 
     /// Decodes the PNG `file` into a new ARGB8888 surface (the caller frees it) once
     /// its header has passed ImageHeader's bounds; null with `reason` (naming the file)

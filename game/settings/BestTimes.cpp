@@ -57,6 +57,14 @@ void BestTimes::Load() {
         return;
     }
     log_.Error(engine::AtomicTextFile::SetAside(file_, problems, "those records are dropped", keepFile_));
+    // The good records go back into the file at once: the next start would not find
+    // them otherwise.
+    if (!keepFile_ && !best_.empty()) Save();
+}
+
+void BestTimes::Parse(std::string_view text, std::map<std::string, double>& best, std::vector<std::string>& problems) {
+    if (std::optional<Json> levels = engine::AtomicTextFile::ParseSection(text, "levels", kMaxDepth, problems))
+        ReadLevels(*levels, best, problems);
 }
 
 std::optional<double> BestTimes::Best(const std::string& level) const {

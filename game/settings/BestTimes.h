@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Log;
@@ -35,6 +37,10 @@ public:
     /// Keeps `seconds` when it beats the level's best (or is its first); true then.
     /// Times that are not positive and finite are ignored.
     bool Record(const std::string& level, double seconds);
+
+    /// Reads the records of a whole file's text into `best`; what cannot be used is
+    /// described in `problems`.
+    static void Parse(std::string_view text, std::map<std::string, double>& best, std::vector<std::string>& problems);
 
     /// True while the latest write could not reach the disk; LastError says why.
     bool LastSaveFailed() const { return saveFailing_; }

@@ -13,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fuzz/AtlasFileInput.h"
+#include "fuzz/BestTimesInput.h"
+#include "fuzz/ConfigFileInput.h"
+#include "fuzz/ImageHeaderInput.h"
 #include "fuzz/InputScriptInput.h"
+#include "fuzz/PadMappingInput.h"
+#include "fuzz/ProjectFileInput.h"
 #include "fuzz/SaveFileInput.h"
 #include "fuzz/SceneFileInput.h"
 #include "tests/fixtures/TestPaths.h"
@@ -35,6 +41,12 @@ const FuzzTarget kTargets[] = {
     {"save_file_fuzz", "tests/fixtures/corpus/save", &game::fuzz::SaveFileInput},
     {"scene_file_fuzz", "fuzz/corpus/scene_file_fuzz", &game::fuzz::SceneFileInput},
     {"input_script_fuzz", "fuzz/corpus/input_script_fuzz", &game::fuzz::InputScriptInput},
+    {"config_file_fuzz", "fuzz/corpus/config_file_fuzz", &game::fuzz::ConfigFileInput},
+    {"best_times_fuzz", "fuzz/corpus/best_times_fuzz", &game::fuzz::BestTimesInput},
+    {"pad_mapping_fuzz", "fuzz/corpus/pad_mapping_fuzz", &game::fuzz::PadMappingInput},
+    {"image_header_fuzz", "fuzz/corpus/image_header_fuzz", &game::fuzz::ImageHeaderInput},
+    {"atlas_file_fuzz", "fuzz/corpus/atlas_file_fuzz", &game::fuzz::AtlasFileInput},
+    {"project_file_fuzz", "fuzz/corpus/project_file_fuzz", &game::fuzz::ProjectFileInput},
 };
 
 std::string ReadBytes(const fs::path& file) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// project.json's fuzz entry: arbitrary bytes read as the project settings (gravity,
+// layer names, the collision matrix) into a fresh physics world. A refused file
+// changes nothing: the world keeps its gravity. Shared by the libFuzzer target and
+// the corpus replay in the test suite.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Services.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/JsonFile.h"
+
+namespace game::fuzz {
+
+inline constexpr const char* kFuzzedProjectFile = "fuzz/project.json";
+
+inline int ProjectFileInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const engine::JsonFile::Result file = engine::JsonFile::Parse(text, kFuzzedProjectFile);
+    if (!file.Ok()) return 0;
+    engine::Services services;
+    engine::PhysicsWorld physics(services);
+    const glm::vec2 before = physics.Gravity();
+    const std::string error = physics.Configure(*file.json);
+    if (!error.empty() && physics.Gravity() != before) __builtin_trap();
+    return 0;
+}
+
+}  // namespace game::fuzz
