@@ -135,15 +135,13 @@ void HeadlessRunner::BeginSection(std::size_t index, std::uint64_t base) {
 }
 
 void HeadlessRunner::ApplyDue(std::uint64_t frame) {
-    for (std::size_t i = 0; i < pendingUps_.size();) {
-        if (pendingUps_[i].frame == frame) {
-            const ScriptEvent up = pendingUps_[i].event;
-            pendingUps_.erase(pendingUps_.begin() + static_cast<std::ptrdiff_t>(i));
-            Apply(up);
-        } else {
-            ++i;
-        }
-    }
+    // The releases due now, in the order of their taps, taken out in one pass: a
+    // script may tap thousands of times in one frame.
+    std::vector<PendingUp> due;
+    std::vector<PendingUp> later;
+    for (PendingUp& p : pendingUps_) (p.frame == frame ? due : later).push_back(std::move(p));
+    pendingUps_ = std::move(later);
+    for (const PendingUp& p : due) Apply(p.event);
     const std::vector<ScriptEvent>& events = script_.Sections()[section_].events;
     while (next_ < events.size()) {
         const ScriptEvent& e = events[next_];

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+
+#include "engine/core/LogFileSink.h"
 
 namespace engine {
 
@@ -32,11 +33,16 @@ Log::Log(bool quiet) : quiet_(quiet) {
     logger_->flush_on(spdlog::level::info);
 }
 
-Log::~Log() = default;
+Log::~Log() {
+    std::lock_guard lock(mutex_);
+    std::vector<LineFolder::Line> held;
+    folder_.Flush(held);
+    Emit(held);
+}
 
 void Log::AddFile(const std::filesystem::path& path) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+        auto sink = std::make_shared<LogFileSink>(path);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         logger_->sinks().push_back(std::move(sink));
         // A file that stops taking lines (a full disk) fails on every line; spdlog
@@ -62,17 +68,23 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    {
-        std::lock_guard lock(mutex_);
-        ++counts_[static_cast<int>(level)];
-        if (capture_) captured_.push_back({level, std::string(text)});
-    }
+    std::lock_guard lock(mutex_);
+    ++counts_[static_cast<int>(level)];
+    if (capture_) captured_.push_back({level, std::string(text)});
     if (logger_->sinks().empty()) return;
-    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || byte == 0xC2;
-    });
-    logger_->log(ToSpd(level), "{}", plain ? std::string(text) : ForSinks(text));
+    std::vector<LineFolder::Line> lines;
+    folder_.Take(level, text, lines);
+    Emit(lines);
+}
+
+void Log::Emit(const std::vector<LineFolder::Line>& lines) {
+    for (const LineFolder::Line& line : lines) {
+        const bool plain = std::none_of(line.text.begin(), line.text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F || byte == 0xC2;
+        });
+        logger_->log(ToSpd(line.level), "{}", plain ? line.text : ForSinks(line.text));
+    }
 }
 
 // A message's own line breaks (an error and its call trace) stay line breaks, but

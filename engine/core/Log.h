@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/LineFolder.h"
+
 namespace spdlog { class logger; }
 
 namespace engine {
@@ -24,6 +26,9 @@ struct LogLine {
 /// The game's log: one line per message at three levels, to stderr and
 /// optionally to a file. A message's own line breaks continue it on indented lines
 /// there and other control characters are escaped, so no message can forge another.
+/// Lines that repeat within a few lines are folded into a count there (LineFolder),
+/// and the file is rotated at a bound (LogFileSink); the counters and the capture
+/// see every message as it was given.
 /// Every world owns its own Log, so tests can run several side by side and read back
 /// exactly what each wrote (the capture keeps messages as they were given).
 class Log {
@@ -35,9 +40,10 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    /// Also write every line to `path` (appending). Failing to open the file, and
-    /// later failing to write it, are each reported once on stderr and otherwise
-    /// ignored: logging never stops the game.
+    /// Also write every line to `path` (appending; rotated to "<path>.1" past
+    /// LogFileSink::kMaxBytes). A path that is not a regular file (a FIFO) is refused
+    /// without blocking. Failing to open the file, and later failing to write it, are
+    /// each reported once on stderr and otherwise ignored: logging never stops the game.
     void AddFile(const std::filesystem::path& path);
 
     /// Keep every line in memory (for tests); off by default.
@@ -68,12 +74,15 @@ public:
 
 private:
     static std::string ForSinks(std::string_view text);
+    // Writes folded lines to the sinks; the lock is held.
+    void Emit(const std::vector<LineFolder::Line>& lines);
 
     std::shared_ptr<spdlog::logger> logger_;
     bool quiet_;
     bool capture_ = false;
     std::size_t counts_[3] = {0, 0, 0};
     std::vector<LogLine> captured_;
+    LineFolder folder_;
     mutable std::mutex mutex_;
 };
 

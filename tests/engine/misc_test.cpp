@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/DataDirectory.h"
+#include "tests/fixtures/FileSizeLimit.h"
+#include "tests/fixtures/TestPaths.h"
 
 namespace {
 
@@ -297,16 +299,23 @@ TEST_F(DataDirectoryEnsureTest, EmptyPathIsAnError) {
 // A log file that stops taking lines (here /dev/full, whose every write fails with
 // "No space left on device") is named once on stderr, not once per line or second.
 TEST(LogFileTest, AFileThatCannotBeWrittenIsReportedOnce) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "emberleap.log";
+    // A log from earlier runs; the disk fills up after the next line (the limit is
+    // per file, so the captured stderr is not cut).
+    std::ofstream(file) << std::string(4000, '.') << '\n';
     testing::internal::CaptureStderr();
     {
         Log log;
-        log.AddFile("/dev/full");
+        log.AddFile(file);
+        testing_support::FileSizeLimit full(4050);
         for (int i = 0; i < 5; ++i) log.Error("line " + std::to_string(i));
         EXPECT_EQ(log.Count(LogLevel::Error), 5u);
     }
     const std::string err = testing::internal::GetCapturedStderr();
     std::size_t reports = 0;
-    for (std::size_t at = 0; (at = err.find("log: cannot write /dev/full: ", at)) != std::string::npos; ++at) ++reports;
+    const std::string report = "log: cannot write " + file.string() + ": ";
+    for (std::size_t at = 0; (at = err.find(report, at)) != std::string::npos; ++at) ++reports;
     EXPECT_EQ(reports, 1u) << err;
     EXPECT_NE(err.find("] [error] line 4"), std::string::npos) << "stderr still gets every line";
 }
