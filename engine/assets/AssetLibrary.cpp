@@ -197,7 +197,7 @@ std::optional<std::filesystem::path> AssetLibrary::Find(const std::filesystem::p
 }
 
 void AssetLibrary::Report(const std::string& message) {
-    if (log_) log_->Error(message);
+    if (log_ && quiet_ == 0) log_->Error(message);
 }
 
 SDL_Surface* AssetLibrary::DecodePicture(const std::filesystem::path& file, std::string& reason) {

@@ -40,6 +40,19 @@ public:
     static constexpr std::size_t kMaxClipFrames = 4096;
     static constexpr std::uint64_t kMaxSpriteCover = 4;
 
+    /// While one lives, failures are not logged, only remembered: its owner (a field
+    /// read by the scene loader) reports them with the file and field that asked.
+    class QuietScope {
+    public:
+        explicit QuietScope(AssetLibrary& library) : library_(library) { ++library_.quiet_; }
+        ~QuietScope() { --library_.quiet_; }
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+
+    private:
+        AssetLibrary& library_;
+    };
+
     /// Roots: the build's generated assets, then the source tree's assets.
     static std::vector<std::filesystem::path> DefaultRoots();
 
@@ -90,6 +103,7 @@ private:
 
     std::vector<std::filesystem::path> roots_;
     Log* log_ = nullptr;
+    int quiet_ = 0;
     bool scannedAtlases_ = false;
     std::map<std::string, std::unique_ptr<Atlas>, std::less<>> atlases_;
     std::map<std::string, std::unique_ptr<Image>, std::less<>> images_;

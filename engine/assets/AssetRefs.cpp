@@ -17,6 +17,8 @@ std::string ReadNamed(const Json& j, Handle& out, FieldReader& r, const char* ty
     AssetLibrary* assets = r.Assets();
     if (!assets) return std::string("no asset library to look up ") + what + " \"" + out.name + "\"";
     std::string error;
+    // The loader reports a failure with the file and field that asked, once.
+    AssetLibrary::QuietScope quiet(*assets);
     if (!lookup(*assets, out, error)) return error.empty() ? std::string(what) + " \"" + out.name + "\" not found" : error;
     return {};
 }

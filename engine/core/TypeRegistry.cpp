@@ -11,6 +11,17 @@ std::string detail::TypeError(const char* expected, const Json& got) {
            (got.is_primitive() ? " " + got.dump() : std::string());
 }
 
+std::string detail::ListTooLong(std::size_t size) {
+    return "a list of " + std::to_string(size) + " elements, more than the " + std::to_string(kMaxFieldListLength) +
+           " a field may hold";
+}
+
+std::string detail::NumberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
 std::string FieldCodec<glm::vec2>::Read(const Json& j, glm::vec2& out, FieldReader&) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return detail::TypeError(name, j);
     out = {j[0].get<float>(), j[1].get<float>()};
@@ -122,6 +133,7 @@ std::string FieldCodec<CallList>::Read(const Json& j, CallList& out, FieldReader
     out.calls.clear();
     if (j.is_null()) return {};
     if (!j.is_array()) return detail::TypeError(name, j);
+    if (j.size() > kMaxFieldListLength) return detail::ListTooLong(j.size());
     out.calls.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
         const Json& e = j[i];

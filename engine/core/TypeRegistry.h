@@ -41,8 +41,14 @@ public:
 template <class T, class Enable = void>
 struct FieldCodec;
 
+/// Longest list a field of data may hold: lists are read into memory element by
+/// element, so a file must not be able to ask for millions of them.
+inline constexpr std::size_t kMaxFieldListLength = 65536;
+
 namespace detail {
 std::string TypeError(const char* expected, const Json& got);
+std::string ListTooLong(std::size_t size);
+std::string NumberText(double v);
 }
 
 template <>
@@ -155,6 +161,7 @@ struct FieldCodec<std::vector<T>> {
     static constexpr const char* name = "list";
     static std::string Read(const Json& j, std::vector<T>& out, FieldReader& r) {
         if (!j.is_array()) return detail::TypeError(name, j);
+        if (j.size() > kMaxFieldListLength) return detail::ListTooLong(j.size());
         // Size first: deferred references point into the elements.
         out.clear();
         out.resize(j.size());
@@ -190,6 +197,14 @@ struct OperationInfo {
     void Call(Behaviour& target, const Json* argument) const { call(target, argument); }
 };
 
+/// The range a number field may take in data. Counts and sizes that the engine
+/// allocates or loops over carry one, so no file can ask for billions of anything.
+template <class M>
+struct FieldRange {
+    M minimum;
+    M maximum;
+};
+
 /// Everything the engine knows of one behaviour type.
 struct TypeInfo {
     std::string name;
@@ -219,6 +234,32 @@ public:
         };
         f.write = [member](const Behaviour& b) { return FieldCodec<M>::Write(static_cast<const C&>(b).*member); };
         Replace(info_.fields, std::move(f), &FieldInfo::key);
+        return *this;
+    }
+
+    /// A field whose value data may set only within `range` (a NaN is out of it).
+    template <class C, class M>
+    TypeBuilder& Field(const char* key, M C::*member, FieldRange<M> range) {
+        static_assert(std::is_arithmetic_v<M>);
+        return Field(key, member, [range](const M& v) -> std::string {
+            if (v >= range.minimum && v <= range.maximum) return {};
+            return "must be from " + detail::NumberText(static_cast<double>(range.minimum)) + " to " +
+                   detail::NumberText(static_cast<double>(range.maximum)) + ", got " +
+                   detail::NumberText(static_cast<double>(v));
+        });
+    }
+
+    /// A field whose value read from data must also pass `check` ("" or the reason
+    /// the file is refused).
+    template <class C, class M, class Check>
+        requires std::is_invocable_r_v<std::string, Check, const M&>
+    TypeBuilder& Field(const char* key, M C::*member, Check check) {
+        Field(key, member);
+        Find(key)->read = [member, check](Behaviour& b, const Json& j, FieldReader& r) -> std::string {
+            M& value = static_cast<C&>(b).*member;
+            if (std::string err = FieldCodec<M>::Read(j, value, r); !err.empty()) return err;
+            return check(value);
+        };
         return *this;
     }
 
@@ -255,6 +296,11 @@ public:
     }
 
 private:
+    FieldInfo* Find(const char* key) {
+        for (FieldInfo& f : info_.fields)
+            if (f.key == key) return &f;
+        return nullptr;
+    }
     // Arguments are plain values; references and templates are not allowed there.
     struct NullReader final : FieldReader {
         void DeferObject(const std::string&, std::function<std::string(GameObject&)>) override {}

@@ -17,9 +17,16 @@ std::string FieldCodec<ParticleBurst>::Read(const Json& j, ParticleBurst& out, F
         (j.contains("time") && !j["time"].is_number()))
         return detail::TypeError(name, j);
     out.time = j.value("time", 0.0f);
-    out.count = j["count"].get<int>();
     if (out.time < 0.0f) return "burst time must not be negative";
-    if (out.count < 0) return "burst count must not be negative";
+    const Json& count = j["count"];
+    const auto most = static_cast<std::uint64_t>(ParticleEffect::kMaxParticles);
+    const bool fits = count.is_number_unsigned() ? count.get<std::uint64_t>() <= most
+                                                 : count.get<std::int64_t>() >= 0 &&
+                                                       static_cast<std::uint64_t>(count.get<std::int64_t>()) <= most;
+    if (!fits)
+        return "burst count must be from 0 to " + std::to_string(ParticleEffect::kMaxParticles) + ", got " +
+               count.dump();
+    out.count = count.get<int>();
     return {};
 }
 
@@ -29,7 +36,7 @@ void ParticleEffect::Describe(TypeBuilder& t) {
     t.Field("duration", &ParticleEffect::duration);
     t.Field("looping", &ParticleEffect::looping);
     t.Field("playOnAwake", &ParticleEffect::playOnAwake);
-    t.Field("emissionRate", &ParticleEffect::emissionRate);
+    t.Field("emissionRate", &ParticleEffect::emissionRate, FieldRange<float>{0.0f, kMaxEmissionRate});
     t.Field("bursts", &ParticleEffect::bursts);
     t.Field("lifetime", &ParticleEffect::lifetime);
     t.Field("speedMin", &ParticleEffect::speedMin);
@@ -43,7 +50,7 @@ void ParticleEffect::Describe(TypeBuilder& t) {
     t.Field("startSize", &ParticleEffect::startSize);
     t.Field("endSize", &ParticleEffect::endSize);
     t.Field("sprite", &ParticleEffect::sprite);
-    t.Field("maxParticles", &ParticleEffect::maxParticles);
+    t.Field("maxParticles", &ParticleEffect::maxParticles, FieldRange<int>{0, kMaxParticles});
     DescribeDrawing<ParticleEffect>(t);
     t.Operation("Play", &ParticleEffect::Play);
     t.Operation("Stop", &ParticleEffect::Stop);

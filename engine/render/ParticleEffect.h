@@ -58,6 +58,11 @@ public:
     SpriteRef sprite;
     int maxParticles = 1000;
 
+    /// Bounds on what data may ask for: particles alive at once (and in one burst),
+    /// and particles emitted per second.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr float kMaxEmissionRate = 100000.0f;
+
     static void Describe(TypeBuilder& t);
 
     /// Starts a cycle from its beginning (clearing nothing already flying).

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+std::string TileGrid::RowsProblem(const std::vector<std::string>& rows) {
+    std::size_t width = 0;
+    for (const std::string& r : rows) width = std::max(width, r.size());
+    if (rows.size() > kMaxRows) return std::to_string(rows.size()) + " rows, more than " + std::to_string(kMaxRows);
+    if (width > kMaxColumns) return "a row of " + std::to_string(width) + " cells, more than " + std::to_string(kMaxColumns);
+    if (width * rows.size() > kMaxCells)
+        return std::to_string(width) + "x" + std::to_string(rows.size()) + " cells, more than " + std::to_string(kMaxCells);
+    return {};
+}
+
 int TileGrid::Width() const {
     std::size_t w = 0;
     for (const auto& r : rows) w = std::max(w, r.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,19 @@ public:
     /// Characters that are solid ground; '.' and ' ' are always empty.
     std::string solid = "#=";
 
+    /// Bounds on the grid data may set (renderers and colliders keep a cell each).
+    static constexpr std::size_t kMaxRows = 1024;
+    static constexpr std::size_t kMaxColumns = 16384;
+    static constexpr std::size_t kMaxCells = std::size_t{1} << 21;
+
     static void Describe(TypeBuilder& t) {
-        t.Field("rows", &TileGrid::rows);
+        t.Field("rows", &TileGrid::rows, &TileGrid::RowsProblem);
         t.Field("cellSize", &TileGrid::cellSize);
         t.Field("solid", &TileGrid::solid);
     }
+
+    /// Why `rows` is larger than a grid may be, or "".
+    static std::string RowsProblem(const std::vector<std::string>& rows);
 
     int Width() const;
     int Height() const { return static_cast<int>(rows.size()); }

@@ -41,13 +41,16 @@ std::string RegularFile::TooLarge(std::size_t maxBytes) {
     return "larger than " + std::to_string(maxBytes) + " bytes";
 }
 
-RegularFile::Opened RegularFile::Checked(int fd, int openError) {
+RegularFile::Opened RegularFile::Checked(const std::filesystem::path& path, int fd, int openError) {
     Opened opened;
     if (fd < 0) {
         opened.error = openError;
         // A FIFO opened for writing without a reader fails this way rather than blocking.
-        opened.problem = openError == ENXIO ? "not a regular file (a FIFO or device)"
-                                            : "cannot open (" + SystemMessage(openError) + ")";
+        struct stat info {};
+        if (openError == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            opened.problem = "not a regular file (" + KindOf(static_cast<unsigned>(info.st_mode)) + ")";
+        else
+            opened.problem = "cannot open (" + SystemMessage(openError) + ")";
         return opened;
     }
     opened.file = FileDescriptor(fd);
@@ -70,12 +73,12 @@ RegularFile::Opened RegularFile::Checked(int fd, int openError) {
 
 RegularFile::Opened RegularFile::Open(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    return Checked(fd, fd < 0 ? errno : 0);
+    return Checked(path, fd, fd < 0 ? errno : 0);
 }
 
 RegularFile::Opened RegularFile::OpenForAppend(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    return Checked(fd, fd < 0 ? errno : 0);
+    return Checked(path, fd, fd < 0 ? errno : 0);
 }
 
 RegularFile::Content RegularFile::Read(const std::filesystem::path& path, std::size_t maxBytes,

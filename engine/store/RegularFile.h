@@ -57,7 +57,7 @@ public:
     static std::string KindOf(unsigned mode);
 
 private:
-    static Opened Checked(int fd, int openError);
+    static Opened Checked(const std::filesystem::path& path, int fd, int openError);
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ void UiText::Describe(TypeBuilder& t) {
     t.Field("text", &UiText::text)
         .Field("color", &UiText::color)
         .Field("font", &UiText::font)
-        .Field("fontSize", &UiText::fontSize)
+        .Field("fontSize", &UiText::fontSize, FieldRange<int>{0, kMaxFontSize})
         .Field("horizontalAlign", &UiText::horizontalAlign)
         .Field("verticalAlign", &UiText::verticalAlign)
         .Field("wrap", &UiText::wrap)

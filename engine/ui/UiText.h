@@ -26,6 +26,8 @@ public:
     FontRef font;
     /// Glyph size in reference pixels.
     int fontSize = 32;
+    /// Largest glyph size data may ask for (the font renderer allocates by size).
+    static constexpr int kMaxFontSize = 1024;
     HorizontalAlign horizontalAlign = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
     /// Break lines at the rect's width (lines also break at '\n').

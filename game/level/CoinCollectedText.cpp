@@ -1,5 +1,6 @@
 #include "game/level/CoinCollectedText.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -24,8 +25,10 @@ constexpr float kLongestFlight = 1.2f;
 void CoinCollectedText::Describe(engine::TypeBuilder& t) {
     t.Field("coinPrefab", &CoinCollectedText::coinPrefab);
     t.Field("animationTarget", &CoinCollectedText::animationTarget);
-    t.Field("maxCoinInQueu", &CoinCollectedText::maxCoinInQueu);
-    t.Field("animateCoinamount", &CoinCollectedText::animateCoinamount);
+    // Each pooled image is an object made at the start, each flight a tween.
+    t.Field("maxCoinInQueu", &CoinCollectedText::maxCoinInQueu, engine::FieldRange<int>{INT_MIN, kMaxCoinImages});
+    t.Field("animateCoinamount", &CoinCollectedText::animateCoinamount,
+            engine::FieldRange<int>{INT_MIN, kMaxCoinImages});
 }
 
 void CoinCollectedText::OnCreated() {

@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::GameObject> animationTarget;
     /// Number of images in the pool (at least 1).
     int maxCoinInQueu = 10;
+    /// Most images data may ask for in the pool and in one flight.
+    static constexpr int kMaxCoinImages = 1000;
     /// The pool, front = next to fly.
     std::deque<engine::Ref<engine::GameObject>> coinsQueue;
     /// Images launched per collected coin, and so the coins one coin is worth.

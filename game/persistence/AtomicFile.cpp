@@ -1,5 +1,6 @@
 #include "game/persistence/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/store/FileDescriptor.h"
+#include "engine/store/RegularFile.h"
 #include "game/persistence/SaveFileError.h"
 
 namespace game {
@@ -40,23 +42,28 @@ engine::FileDescriptor OpenForWriting(const fs::path& path) {
     return file;
 }
 
+// Opens a file to read only when it is a regular file, without blocking on a FIFO.
+engine::RegularFile::Opened OpenRegular(const fs::path& path) {
+    engine::RegularFile::Opened opened = engine::RegularFile::Open(path);
+    if (opened.Ok()) return opened;
+    if (opened.error != 0) Fail("cannot open file", path, opened.error);
+    throw SaveFileError(opened.problem + ": " + path.string());
+}
+
 }  // namespace
 
 fs::path AtomicFile::TemporaryFor(const fs::path& target) { return engine::FileDescriptor::TemporaryFor(target); }
 
 std::string AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
-    engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) Fail("cannot open file", path, errno);
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) Fail("cannot read file size", path, errno);
-    if (!S_ISREG(info.st_mode)) throw SaveFileError("not a regular file: " + path.string());
+    engine::RegularFile::Opened opened = OpenRegular(path);
+    const engine::FileDescriptor& file = opened.file;
     auto tooLarge = [&] {
         return SaveFileError("file is larger than the limit of " + std::to_string(maxBytes) +
                              " bytes: " + path.string());
     };
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
+    if (opened.size > maxBytes) throw tooLarge();
     std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(opened.size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
@@ -106,21 +113,24 @@ void AtomicFile::Write(const fs::path& target, std::string_view bytes) {
     SyncDirectory(target.parent_path());
 }
 
-void AtomicFile::Copy(const fs::path& source, const fs::path& target) {
-    engine::FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (from.Get() < 0) Fail("cannot open file", source, errno);
+std::uintmax_t AtomicFile::Copy(const fs::path& source, const fs::path& target, std::uintmax_t maxBytes) {
+    engine::RegularFile::Opened opened = OpenRegular(source);
+    const engine::FileDescriptor& from = opened.file;
     const fs::path temporary = TemporaryFor(target);
+    std::uintmax_t copied = 0;
     try {
         engine::FileDescriptor to = OpenForWriting(temporary);
         char chunk[64 * 1024];
-        for (;;) {
-            const ssize_t got = ::read(from.Get(), chunk, sizeof chunk);
+        while (copied < maxBytes) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, maxBytes - copied));
+            const ssize_t got = ::read(from.Get(), chunk, want);
             if (got < 0) {
                 if (errno == EINTR) continue;
                 Fail("cannot read file", source, errno);
             }
             if (got == 0) break;
             WriteAll(to, std::string_view(chunk, static_cast<std::size_t>(got)), temporary);
+            copied += static_cast<std::uintmax_t>(got);
         }
         FlushAndClose(to, temporary);
     } catch (...) {
@@ -129,6 +139,7 @@ void AtomicFile::Copy(const fs::path& source, const fs::path& target) {
     }
     Commit(temporary, target);
     SyncDirectory(target.parent_path());
+    return copied;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ public:
 
     /// Replaces `target` with `bytes`: temporary file, flush, rename, directory flush.
     static void Write(const std::filesystem::path& target, std::string_view bytes);
-    /// Replaces `target` with a copy of `source` the same way, of any size.
-    static void Copy(const std::filesystem::path& source, const std::filesystem::path& target);
+    /// Replaces `target` with a copy of `source` the same way: all of it, or its first
+    /// `maxBytes` bytes. Returns the number of bytes copied.
+    static std::uintmax_t Copy(const std::filesystem::path& source, const std::filesystem::path& target,
+                               std::uintmax_t maxBytes = UINTMAX_MAX);
 };
 
 }  // namespace game

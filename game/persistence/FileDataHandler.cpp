@@ -199,9 +199,17 @@ fs::path FileDataHandler::KeepDamagedCopy(const fs::path& fullPath) {
         kept += std::string(damagedExtension) + std::to_string(n);
         std::error_code ignored;
         if (fs::exists(fs::symlink_status(kept, ignored))) continue;
-        AtomicFile::Copy(fullPath, kept);
-        log_.Warning("Save file handler: kept the unreadable save file " + Shown(fullPath) + " as " + Shown(kept) +
-                     " before rolling back");
+        // A save the game wrote is never larger than the format's limit, so the head
+        // of a larger file holds all that could be recovered; copying the rest of a
+        // huge (or sparse) file would only stall the start and fill the disk.
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(fullPath, sizeError);
+        const std::uintmax_t copied = AtomicFile::Copy(fullPath, kept, maxDamagedCopyBytes);
+        std::string what = "kept the unreadable save file " + Shown(fullPath) + " as " + Shown(kept);
+        if (!sizeError && size > copied)
+            what = "kept the first " + std::to_string(copied) + " bytes of the unreadable save file " + Shown(fullPath) +
+                   " (" + std::to_string(size) + " bytes) as " + Shown(kept);
+        log_.Warning("Save file handler: " + what + " before rolling back");
         return kept;
     }
     throw SaveFileError("cannot keep a copy of the unreadable save file " + fullPath.string() + ": there are already " +

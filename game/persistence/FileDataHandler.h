@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ public:
     static constexpr std::string_view damagedExtension = ".corrupt-";
     /// Kept copies are never overwritten; past this many a rollback is refused.
     static constexpr int maxDamagedCopies = 1000;
+    /// A kept copy holds at most this many bytes of the file it keeps (the largest
+    /// save file the game reads).
+    static constexpr std::uintmax_t maxDamagedCopyBytes = SaveFileFormat::maxFileBytes;
 
     /// A handler for the save file `dataFileName` in the profile folders under
     /// `dataDirPath`, scrambling the text when `useEncryption` is on, with the key
@@ -86,7 +90,8 @@ public:
     /// Scrambles or unscrambles UTF-8 text with this handler's key.
     std::string EncryptDecrypt(std::string_view text) const;
     /// Copies the backup of the save file `fullPath` over it (atomically), after keeping
-    /// a copy of the file it replaces as "<save file>.corrupt-<n>" (the first free n);
+    /// a copy of the file it replaces as "<save file>.corrupt-<n>" (the first free n;
+    /// at most maxDamagedCopyBytes of it);
     /// false, with an error logged, when there is no backup or a copy fails (then the
     /// save file is left as it was).
     bool AttemptRollback(const std::filesystem::path& fullPath);

@@ -19,7 +19,7 @@ namespace game {
 ///
 /// A file that cannot be read or holds bad entries is reported in one error with
 /// its path and every reason, moved aside as "best_times.json.corrupt-<n>", and its
-/// good entries are kept. Every new record is written at once, atomically; a write
+/// good entries are kept (and written back to a new file at once). Every new record is written at once, atomically; a write
 /// that fails leaves the file as it was and keeps the record in memory (the next
 /// record writes it too). Without a data directory nothing touches the disk.
 class BestTimes {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -147,9 +148,44 @@ public:
         return true;
     }
 
+    /// ReadUntil within `limit`; false as well when the time ran out.
+    bool ReadUntilWithin(const std::function<bool(const std::string& err)>& enough, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!enough(finished_.err)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if ((out_ < 0 && err_ < 0) || left.count() <= 0) return false;
+            ReadOnce(static_cast<int>(left.count()));
+        }
+        return true;
+    }
+
+    /// SIGTERM, then WaitWithin `limit`.
+    Finished TerminateWithin(std::chrono::milliseconds limit, bool& timedOut) {
+        if (pid_ > 0 && !reaped_) ::kill(pid_, SIGTERM);
+        return WaitWithin(limit, timedOut);
+    }
+
     /// SIGTERM (what a desktop sends on log-out), then waits for the child's end.
     Finished Terminate() {
         if (pid_ > 0 && !reaped_) ::kill(pid_, SIGTERM);
+        return Wait();
+    }
+
+    /// Wait, within `limit`: a child that has not ended by then is killed, and
+    /// `timedOut` says so (a hang is a failure the test reports, not one it waits out).
+    Finished WaitWithin(std::chrono::milliseconds limit, bool& timedOut) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        auto left = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        };
+        timedOut = false;
+        while ((out_ >= 0 || err_ >= 0) && left().count() > 0) ReadOnce(static_cast<int>(left().count()));
+        while (!Ended() && left().count() > 0) ::poll(nullptr, 0, 10);
+        if (!Ended()) {
+            timedOut = true;
+            return Kill();
+        }
         return Wait();
     }
 
@@ -184,9 +220,9 @@ private:
         while (out_ >= 0 || err_ >= 0) ReadOnce();
     }
 
-    void ReadOnce() {
+    void ReadOnce(int timeoutMs = -1) {
         pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 2, timeoutMs) < 0) {
             if (errno != EINTR) CloseReaders();
             return;
         }

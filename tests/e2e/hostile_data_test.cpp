@@ -204,8 +204,23 @@ std::vector<Case> Cases() {
                 *hugeSave = e2e::ReadText(p.save) + std::string(5u << 20, ' ');
                 WriteFile(p.save, *hugeSave);
             },
-        .reports = rolledBack,
-        .after = keptAside(hugeSave),
+        // The kept copy holds the head of the file, as much as a save can hold.
+        .reports =
+            [hugeSave](const Paths& p) {
+                return std::vector<Report>{
+                    {"Failed to load data file. Attempting to roll back."},
+                    {"kept the first " + std::to_string(game::FileDataHandler::maxDamagedCopyBytes) +
+                     " bytes of the unreadable save file " + p.save.string() + " (" + std::to_string(hugeSave->size()) +
+                     " bytes) as " + p.save.string() + ".corrupt-1"},
+                    {"Had to roll back to backup file at: " + p.backup.string()},
+                };
+            },
+        .after =
+            [hugeSave](const Paths& p) {
+                EXPECT_TRUE(e2e::ReadText(p.save.string() + ".corrupt-1") ==
+                            hugeSave->substr(0, game::FileDataHandler::maxDamagedCopyBytes))
+                    << "the head of the damaged save is not kept";
+            },
     });
     cases.push_back({
         .name = "garbage save file without a backup",

@@ -1,9 +1,18 @@
 // The real game, headless, against files and options that work against it: empty
-// option values, outputs onto a full disk. Each case is built in fresh folders
-// beside a data directory holding a player's progress; the run must end with the
-// status the case expects, name the problem in one line with its path (or option)
-// and reason, and lose nothing the player had.
+// option values, outputs onto a full disk, and files a player, a modder or bad luck
+// leaves in the data or asset folder (nesting thousands of levels deep, pictures that
+// would decode to gigabytes, effects asking for billions of particles, FIFOs where
+// files belong, a huge save, a log that would grow for ever, a script of thousands of
+// taps in one frame). Each case is built in fresh folders beside a data directory
+// holding a player's progress; the run, given a time limit, must neither crash nor
+// hang, end with the status the case expects, name the problem in one line with its
+// path (or option) and reason, lose nothing the player had, and write no file larger
+// than a bound.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +23,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/EngineConfig.h"
+#include "engine/app/SdlPlatform.h"
+#include "engine/core/LogFileSink.h"
+#include "game/persistence/SaveFileFormat.h"
+#include "game/settings/BestTimes.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/PlayerFolder.h"
 
@@ -26,6 +40,8 @@ using game::GlobalDbValue;
 constexpr std::uintmax_t kLargestFile = 8u << 20;
 // A new player's coins.
 constexpr int kNewCoins = 300;
+// A run that has not ended by then hangs.
+constexpr std::chrono::seconds kTimeLimit{90};
 
 /// The folders of one case: the player's data directory, a home of the run's own
 /// (so a run that falls back to the default data directory is caught), and room for
@@ -67,6 +83,12 @@ struct Case {
     /// point is to clear it; `after` checks what must hold instead).
     bool keepsProgress = true;
     std::function<void(const Folders&)> after = nullptr;
+    /// The windowed game (on SDL's dummy video driver, quit with SIGTERM once the menu
+    /// runs), for what only it reads: config.json and the gamepad mappings.
+    bool windowed = false;
+    /// Further lines the case brings, each once (parts of them): the steps of a
+    /// rollback, say.
+    std::function<std::vector<std::string>(const Folders&)> also = nullptr;
 };
 
 // Level1 from the given copy of its scene file, in an assets folder of the case's own
@@ -79,6 +101,73 @@ void OverlayLevel1(const Folders& f, e2e::LaunchOptions& o, const std::function<
     e2e::WriteFile(f.work / "assets" / "scenes" / "Level1.json", scene.dump());
     o.args.insert(o.args.end(), {"--assets", (f.work / "assets").string()});
 }
+
+void MakeFifo(const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+}
+
+// A PNG file that holds nothing but its header, declaring `w`×`h` pixels.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    return bytes;
+}
+
+// `depth` arrays, each the only element of the one around it.
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// The game's own prefab with one text replaced, in an assets folder of the case's own.
+void OverlayPrefab(const Folders& f, e2e::LaunchOptions& o, const std::string& prefab, const std::string& from,
+                   const std::string& to) {
+    const fs::path source = testing_support::TestDataDir().parent_path() / "assets" / "prefabs" / (prefab + ".json");
+    std::string text = e2e::ReadText(source);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << source;
+    text.replace(at, from.size(), to);
+    fs::create_directories(f.work / "assets" / "prefabs");
+    e2e::WriteFile(f.work / "assets" / "prefabs" / (prefab + ".json"), text);
+    o.args.insert(o.args.end(), {"--assets", (f.work / "assets").string()});
+}
+
+// The best time the player had; a case that reads best_times.json writes it first.
+constexpr double kLevel1Best = 42.5;
+fs::path BestTimesOf(const Folders& f) { return f.player.data / game::BestTimes::kFileName; }
+void WriteBestTimes(const Folders& f, const std::string& levels) {
+    e2e::WriteFile(BestTimesOf(f), R"({"format": 1, "levels": {"Level1": 42.5)" + levels + "}}\n");
+}
+void ExpectBestTimeKept(const Folders& f) {
+    engine::Log log(true);
+    EXPECT_EQ(game::BestTimes(f.player.data, log).Best("Level1"), std::optional<double>(kLevel1Best))
+        << "the player's best time is gone";
+}
+
+// config.json read back: its volume, and no problem on the next start.
+void ExpectConfigKeptAside(const Folders& f, const std::string& original) {
+    EXPECT_TRUE(e2e::ReadText(f.player.config.string() + ".corrupt-1") == original) << "the player's file is not kept";
+    engine::Log log(true);
+    engine::EngineConfig again;
+    EXPECT_TRUE(again.Open(f.player.config, log)) << "the next start cannot read what the game wrote";
+    EXPECT_EQ(again.Get(engine::Setting::MasterVolume), 0.25) << "the good values were not written back";
+    EXPECT_LE(fs::file_size(f.player.config), engine::EngineConfig::kMaxFileBytes);
+}
+
+std::string SetAsideLine(const fs::path& file, const std::string& problems, const std::string& dropped) {
+    return file.string() + ": " + problems + "; " + dropped + " (the file is kept as " + file.string() + ".corrupt-1)";
+}
+
+// The player walks right through Level1's first coins, whose pick-up spawns a burst.
+std::vector<std::string> CollectCoins(const Folders& f) {
+    const fs::path script = e2e::WriteScript(f.work, "coins.txt", "10 down key:Right\n250 up key:Right\n");
+    std::vector<std::string> args = PlayArgs(f.player.data, 260);
+    args.insert(args.end(), {"--input", script.string()});
+    return args;
+}
+
+void AddHostileFileCases(std::vector<Case>& cases);
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -267,7 +356,258 @@ std::vector<Case> Cases() {
         .notice = "Progress not saved: another copy of the game is running",
         .anotherCopyRunning = true,
     });
+    AddHostileFileCases(cases);
     return cases;
+}
+
+// Files that crashed the game, filled the disk or hung it.
+void AddHostileFileCases(std::vector<Case>& cases) {
+    // Deep nesting in config.json: the copy that keeps unknown members overflowed the
+    // stack at start, at half the depth at the save at quit.
+    for (std::size_t depth : {200000u, 100000u}) {
+        const std::string text = R"({"format": 1, "masterVolume": 0.25, "future": )" + Nested(depth) + "}\n";
+        cases.push_back({
+            .name = depth == 200000u ? "config.json with an unknown member 400 KB deep"
+                                     : "config.json with an unknown member half as deep",
+            .prepare = [text](const Folders& f, e2e::LaunchOptions&) { e2e::WriteFile(f.player.config, text); },
+            .exitCode = 0,
+            .line =
+                [](const Folders& f) {
+                    return SetAsideLine(f.player.config, "future: nested deeper than 16 levels; dropped",
+                                        "using the defaults for these");
+                },
+            .keepsProgress = false,
+            .after = [text](const Folders& f) { ExpectConfigKeptAside(f, text); },
+            .windowed = true,
+        });
+    }
+    {
+        // Within the bounds kept, but indented they would be many times the size a
+        // start reads (indentation grows with the depth); a bad window width makes the
+        // game write the file back at quit.
+        std::string member = "[";
+        const std::string deep = Nested(engine::EngineConfig::kMaxDepth - 2);
+        while (member.size() + deep.size() + 2 < engine::EngineConfig::kMaxUnknownBytes)
+            member += (member.size() > 1 ? "," : "") + deep;
+        member += "]";
+        std::string text = R"({"format": 1, "masterVolume": 0.25, "windowWidth": 100)";
+        for (int i = 0; i < 4; ++i) text += ", \"future" + std::to_string(i) + "\": " + member;
+        text += "}\n";
+        cases.push_back({
+            .name = "config.json with members that would indent to many MB",
+            .prepare = [text](const Folders& f, e2e::LaunchOptions&) { e2e::WriteFile(f.player.config, text); },
+            .exitCode = 0,
+            .line =
+                [](const Folders& f) {
+                    return SetAsideLine(f.player.config,
+                                        "windowWidth: expected a whole number from 320 to 16384, got number 100",
+                                        "using the defaults for these");
+                },
+            .keepsProgress = false,
+            .after =
+                [text](const Folders& f) {
+                    ExpectConfigKeptAside(f, text);
+                    engine::Log log(true);
+                    engine::EngineConfig again;
+                    again.Open(f.player.config, log);
+                    EXPECT_TRUE(again.ToJson().contains("future3")) << "the members are kept";
+                },
+            .windowed = true,
+        });
+    }
+    // Building the error text of a deep best_times.json overflowed the stack each
+    // time level select opened.
+    cases.push_back({
+        .name = "best_times.json nested deeply, read as level select opens",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                WriteBestTimes(f, ", \"Level2\": " + Nested(300000));
+                const fs::path script =
+                    e2e::WriteScript(f.work, "levels.txt", "20 tap button:Canvas/StartMenu/Levels\n");
+                o.args = PlayArgs(f.player.data, 60, "MainMenu");
+                o.args.insert(o.args.end(), {"--input", script.string()});
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return SetAsideLine(BestTimesOf(f),
+                                    "levels: nested deeper than 8 levels; levels.Level2: expected a time in seconds "
+                                    "above 0, got array",
+                                    "those records are dropped");
+            },
+        .after = ExpectBestTimeKept,
+    });
+    // Pictures were decoded without a look at their size: past 2 GiB of rows the
+    // decoder wrote wild, below that it took gigabytes.
+    for (std::uint32_t side : {30000u, 16000u}) {
+        cases.push_back({
+            .name = side == 30000u ? "a 30000x30000 PNG in the asset folder" : "a 16000x16000 PNG in the asset folder",
+            .prepare =
+                [side](const Folders& f, e2e::LaunchOptions& o) {
+                    fs::create_directories(f.work / "assets/backgrounds");
+                    e2e::WriteFile(f.work / "assets/backgrounds/forest_far.png", PngHeader(side, side));
+                    o.args = PlayArgs(f.player.data);
+                    o.args.insert(o.args.end(), {"--assets", (f.work / "assets").string()});
+                },
+            // A level whose picture cannot be used does not load.
+            .exitCode = 2,
+            .line =
+                [side](const Folders& f) {
+                    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+                    return "image " + (f.work / "assets/backgrounds/forest_far.png").string() + ": " + size +
+                           " pixels, wider or taller than 8192 pixels (instance at " +
+                           (testing_support::TestDataDir().parent_path() / "assets/scenes/Level1.json").string() +
+                           ": Background)";
+                },
+        });
+    }
+    // A count of 2^31-1 passed the loader and ended in std::bad_alloc.
+    const std::vector<std::pair<std::string, std::string>> counts = {
+        {"\"maxParticles\": 16", "ParticleEffect.maxParticles: must be from 0 to 10000, got 2147483647"},
+        {"\"count\": 10", "ParticleEffect.bursts: element 0: burst count must be from 0 to 10000, got 2147483647"}};
+    for (const auto& [from, reason] : counts) {
+        cases.push_back({
+            .name = from[1] == 'm' ? "a particle effect asking for 2^31-1 particles" : "a particle burst of 2^31-1",
+            .prepare =
+                [from](const Folders& f, e2e::LaunchOptions& o) {
+                    o.args = CollectCoins(f);
+                    const std::string to = from.substr(0, from.find(':') + 2) + "2147483647";
+                    OverlayPrefab(f, o, "CoinBurst", from, to);
+                },
+            .exitCode = 0,
+            .line =
+                [reason](const Folders& f) {
+                    return "cannot instantiate \"CoinBurst\": " + (f.work / "assets/prefabs/CoinBurst.json").string() +
+                           ": CoinBurst: " + reason;
+                },
+            // The coins are collected all the same.
+            .keepsProgress = false,
+        });
+    }
+    // FIFOs where the game's files belong hung it without a word.
+    cases.push_back({
+        .name = "a FIFO named emberleap.log",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                MakeFifo(f.player.log);
+                o.args = PlayArgs(f.player.data);
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) { return "log: cannot open " + f.player.log.string() + ": not a regular file (a FIFO)"; },
+    });
+    cases.push_back({
+        .name = "a FIFO named config.json",
+        .prepare = [](const Folders& f, e2e::LaunchOptions&) { MakeFifo(f.player.config); },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return SetAsideLine(f.player.config, "not a regular file (a FIFO)", "using the defaults for these");
+            },
+        .keepsProgress = false,
+        .windowed = true,
+    });
+    cases.push_back({
+        .name = "a FIFO named best_times.json",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                MakeFifo(BestTimesOf(f));
+                const fs::path script =
+                    e2e::WriteScript(f.work, "levels.txt", "20 tap button:Canvas/StartMenu/Levels\n");
+                o.args = PlayArgs(f.player.data, 60, "MainMenu");
+                o.args.insert(o.args.end(), {"--input", script.string()});
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return SetAsideLine(BestTimesOf(f), "not a regular file (a FIFO)", "those records are dropped");
+            },
+    });
+    cases.push_back({
+        .name = "a FIFO named gamecontrollerdb.txt",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions&) {
+                MakeFifo(f.player.data / engine::SdlPlatform::kPadMappingFile);
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return "gamepad mappings " + (f.player.data / engine::SdlPlatform::kPadMappingFile).string() +
+                       ": not a regular file (a FIFO)";
+            },
+        .windowed = true,
+    });
+    // An oversized save was copied aside in full.
+    cases.push_back({
+        .name = "a 200 MB sparse save file",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                ASSERT_EQ(::truncate(f.player.save.c_str(), 200 << 20), 0);
+                o.args = PlayArgs(f.player.data);
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return "Save file handler: kept the first " + std::to_string(game::SaveFileFormat::maxFileBytes) +
+                       " bytes of the unreadable save file " + f.player.save.string() + " (209715200 bytes) as " +
+                       f.player.save.string() + ".corrupt-1 before rolling back";
+            },
+        .after =
+            [](const Folders& f) {
+                EXPECT_EQ(fs::file_size(f.player.save.string() + ".corrupt-1"), game::SaveFileFormat::maxFileBytes);
+            },
+        .also =
+            [](const Folders& f) {
+                return std::vector<std::string>{"Failed to load data file. Attempting to roll back.",
+                                                "Had to roll back to backup file at: " + f.player.backup.string()};
+            },
+    });
+    // The log only grew.
+    cases.push_back({
+        .name = "an emberleap.log already past its bound",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                e2e::WriteFile(f.player.log, std::string(engine::LogFileSink::kMaxBytes + 4096, '.') + "\n");
+                o.args = PlayArgs(f.player.data);
+            },
+        .exitCode = 0,
+        .after =
+            [](const Folders& f) {
+                EXPECT_LE(fs::file_size(f.player.log), engine::LogFileSink::kMaxBytes);
+                EXPECT_EQ(fs::file_size(engine::LogFileSink::Rotated(f.player.log)),
+                          engine::LogFileSink::kMaxBytes + 4097);
+            },
+    });
+    cases.push_back({
+        .name = "a minute paused, the advert buttons logging every frame",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                const fs::path script = e2e::WriteScript(f.work, "pause.txt", "30 tap key:Escape\n");
+                o.args = PlayArgs(f.player.data, 3600);
+                o.args.insert(o.args.end(), {"--input", script.string()});
+            },
+        .exitCode = 0,
+        .after =
+            [](const Folders& f) {
+                const std::string log = e2e::ReadText(f.player.log);
+                EXPECT_NE(log.find("] [info] Loading Ad: "), std::string::npos) << "the rules' lines stay";
+                EXPECT_NE(log.find(" \u2026 repeated "), std::string::npos)
+                    << log.substr(0, 4000);
+                EXPECT_LT(log.size(), 64u * 1024u) << "folded, the log stays small";
+            },
+    });
+    // Taps that shared a frame took quadratic time (65,536: 20 s).
+    cases.push_back({
+        .name = "200,000 taps in one frame of the input script",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                std::string taps;
+                for (int i = 0; i < 200000; ++i) taps += "5 tap key:J\n";
+                o.args = PlayArgs(f.player.data);
+                o.args.insert(o.args.end(), {"--input", e2e::WriteScript(f.work, "taps.txt", taps).string()});
+            },
+        .exitCode = 0,
+    });
 }
 
 // The reports a run whose writes fail may add: the log, the settings store and the
@@ -286,6 +626,27 @@ bool WriteFailureReport(const std::string& line, const e2e::PlayerFolder& p) {
 // A log line carries its time and level in front of the message.
 bool EndsWith(const std::string& line, const std::string& message) {
     return line.size() >= message.size() && line.compare(line.size() - message.size(), message.size(), message) == 0;
+}
+
+// The log's count of a line repeated ("<line> … repeated N times") is no new report.
+bool IsCountOf(const std::string& line, const std::string& message) {
+    const std::size_t at = line.rfind(" \u2026 repeated ");
+    return at != std::string::npos && EndsWith(line.substr(0, at), message) && EndsWith(line, " times");
+}
+
+// The run of one case, within the time limit; the windowed game is quit with
+// SIGTERM once its menu runs.
+e2e::Finished RunWithin(const Folders& f, const Case& c, e2e::LaunchOptions options, bool& timedOut) {
+    if (!c.windowed) return e2e::GameProcess(options).WaitWithin(kTimeLimit, timedOut);
+    options.args.insert(options.args.end(), {"--data-dir", f.player.data.string(), "--scene", "MainMenu"});
+    options.env.insert(options.env.end(), {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    e2e::GameProcess game(options);
+    // The advert service starts on the menu's first frames.
+    const bool running = game.ReadUntilWithin(
+        [](const std::string& err) { return err.find("] [info] Ads Start") != std::string::npos; }, kTimeLimit);
+    e2e::Finished end = game.TerminateWithin(kTimeLimit, timedOut);
+    EXPECT_TRUE(running) << "the windowed game did not reach the menu";
+    return end;
 }
 
 void ExpectProgressKept(const e2e::PlayerFolder& p) {
@@ -352,13 +713,15 @@ TEST(HostileFiles, EachCaseEndsWithItsStatusOneLineAndNothingLost) {
 
         std::unique_ptr<e2e::GameProcess> first;
         if (c.anotherCopyRunning) first = StartFirstCopy(f);
-        const e2e::Finished run = e2e::GameProcess(options).Wait();
+        bool timedOut = false;
+        const e2e::Finished run = RunWithin(f, c, options, timedOut);
         if (first) {
             const e2e::Finished firstRun = first->Terminate();
             EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;
         }
         if (c.undo) c.undo(f);
 
+        EXPECT_FALSE(timedOut) << "the game hung: killed after " << kTimeLimit.count() << " s\n" << run.err;
         EXPECT_EQ(run.signal, 0) << run.err;
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         const std::string expected = c.line ? c.line(f) : std::string();
@@ -368,10 +731,20 @@ TEST(HostileFiles, EachCaseEndsWithItsStatusOneLineAndNothingLost) {
                           return EndsWith(line, expected);
                       }),
                       1)
-                << "expected once: " << expected << "\n" << run.err;
+                << "expected once: " << expected << "\n" << run.err.substr(0, 20000);
         }
+        const std::vector<std::string> also = c.also ? c.also(f) : std::vector<std::string>{};
+        for (const std::string& part : also)
+            EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                                    [&](const std::string& line) { return line.find(part) != std::string::npos; }),
+                      1)
+                << "expected once: " << part;
         for (const std::string& line : problems) {
-            if (!(c.line && EndsWith(line, expected)) && !(c.writesFail && WriteFailureReport(line, f.player))) {
+            const bool known = std::any_of(also.begin(), also.end(), [&](const std::string& part) {
+                return line.find(part) != std::string::npos;
+            });
+            if (!(c.line && (EndsWith(line, expected) || IsCountOf(line, expected))) && !known &&
+                !(c.writesFail && WriteFailureReport(line, f.player))) {
                 ADD_FAILURE() << "unexpected: " << line;
             }
         }

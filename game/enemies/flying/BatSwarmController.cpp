@@ -1,5 +1,7 @@
 #include "game/enemies/flying/BatSwarmController.h"
 
+#include <climits>
+
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
@@ -7,7 +9,7 @@ namespace game {
 
 void BatSwarmController::Describe(engine::TypeBuilder& t) {
     t.Field("batPrefab", &BatSwarmController::batPrefab);
-    t.Field("numberOfBats", &BatSwarmController::numberOfBats);
+    t.Field("numberOfBats", &BatSwarmController::numberOfBats, engine::FieldRange<int>{INT_MIN, kMaxBats});
     t.Field("spawnArea", &BatSwarmController::spawnArea);
 }
 

@@ -17,6 +17,8 @@ public:
     engine::Prefab batPrefab;
     /// Members spawned; 0 or less spawns none.
     int numberOfBats = 5;
+    /// Most members data may ask for (each is an object with a body).
+    static constexpr int kMaxBats = 1000;
     /// Width and height of the spawn rectangle, units.
     glm::vec2 spawnArea{10.0f, 10.0f};
 

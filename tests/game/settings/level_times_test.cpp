@@ -171,6 +171,8 @@ TEST(BestTimesFile, BadEntriesAreReportedOnceAndTheGoodOnesKept) {
     EXPECT_NE(error.find("levels.Level2: expected a time in seconds above 0, got number -3"), std::string::npos) << error;
     EXPECT_NE(error.find("levels.Level3"), std::string::npos) << error;
     EXPECT_TRUE(fs::exists(file.string() + ".corrupt-1")) << "the player's file is kept";
+    EXPECT_EQ(BestTimes(dir.Path(), log).Best("Level1"), std::optional<double>(42.5))
+        << "the good record is back in the file before any new one";
     EXPECT_TRUE(times.Record("Level2", 30.0));
     BestTimes again(dir.Path(), log);
     EXPECT_EQ(again.Best("Level1"), std::optional<double>(42.5)) << "the good record survived the rewrite";
