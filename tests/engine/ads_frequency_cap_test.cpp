@@ -170,8 +170,12 @@ TEST(AdFrequencyCapFile, ABadFileIsReportedMovedAsideAndItsGoodEntriesKept) {
         {"bad entries",
          R"({"format": 1, "watched": {"Good": 1798675200, "Text": "soon", "Half": 1.5, "Huge": 18446744073709551615}})",
          true,
-         "watched.Half: " + whole + "1.5; watched.Huge: " + whole + "18446744073709551615; watched.Text: " + whole +
-             "\"soon\""},
+         "watched.Half: " + whole + "number 1.5; watched.Huge: " + whole + "number 18446744073709551615; watched.Text: " +
+             whole + "string \"soon\""},
+        {"an entry nested deep",
+         R"({"format": 1, "watched": {"Good": 1798675200, "Deep": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}",
+         true, "watched: nested deeper than 8 levels; watched.Deep: " + whole + "array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
