@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -33,6 +34,13 @@ struct KeptPlacement {
 
     /// The axes of `worldMatrix`, drawn at `position`.
     static KeptPlacement Of(const glm::mat4& worldMatrix, const glm::vec3& position);
+    /// The placement of an object with these local values under a parent whose world
+    /// matrix is `parentWorld` (null = at the root), drawn `offset` (units) away from
+    /// its world position. The same as Of(its world matrix, ...) without forming the
+    /// object's own matrix: only the two drawn axes and the position are worked out.
+    static KeptPlacement Compose(const glm::mat4* parentWorld, const glm::vec3& localPosition,
+                                 const glm::quat& localRotation, const glm::vec3& localScale,
+                                 const glm::vec3& offset);
     DrawnPose Pose() const { return DrawnPose::Of(xAxis, yAxis, position); }
 };
 

@@ -113,7 +113,8 @@ bool Renderer::CaptureCamera(Scene& scene) {
     // The camera of the last frame while it is still a live main camera, else the
     // scene's main camera (looking it up by tag is the dearer part of a capture).
     Camera* camera = capturedCamera_.Get();
-    if (!camera || !camera->IsLive() || !camera->Object().CompareTag("MainCamera")) camera = MainCamera(scene);
+    static const std::string kMainCameraTag = "MainCamera";
+    if (!camera || !camera->IsLive() || !camera->Object().CompareTag(kMainCameraTag)) camera = MainCamera(scene);
     if (!camera) {
         capturedCamera_.Reset();
         return false;
@@ -161,9 +162,11 @@ void Renderer::EndGameFrame(Scene& scene, float physicsBlend) {
     viewSteady_ = CaptureCamera(scene);
     if (!viewSteady_)
         for (DrawnRecord& r : drawn_) r.restUntil = 0;
-    for (DrawnRecord& r : drawn_) Capture(r);
-    for (const DrawnRecord& r : drawn_)
+    // One pass: a component's own state is taken while its record is at hand.
+    for (DrawnRecord& r : drawn_) {
+        Capture(r);
         if (r.ownState) r.ownState->CaptureDrawnState(*this, captures_);
+    }
     lastCaptureSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -175,10 +178,13 @@ void Renderer::Capture(DrawnRecord& r) {
     const std::uint64_t version = t.Version();
     // Only an unbroken run of captures gives a previous placement.
     const bool unbroken = r.capturedIn != 0 && r.capturedIn + 1 == captures_;
+    const bool taken = r.capturedIn != 0;
     r.capturedIn = captures_;
-    if (unbroken && version == r.versionAt && !r.ridesBody) {
-        // Nothing above it moved or was snapped (a snap gives a new version).
-        if (!r.settled) r.from = r.at;
+    if (taken && version == r.versionAt && !r.ridesBody) {
+        // Nothing above it moved or was snapped (a snap gives a new version) since
+        // its placement was last taken: that placement still holds, whether it was
+        // taken last frame or before a rest far out of the view.
+        if (!unbroken || !r.settled) r.from = r.at;
         r.settled = true;
         if (viewSteady_) r.restUntil = captures_ + RestFor(r);
         return;
@@ -253,8 +259,13 @@ glm::vec3 Renderer::BodyBlend(const Transform& transform, bool* rides) const {
 glm::vec3 Renderer::DrawPosition(const Transform& transform) const { return transform.Position() + BodyBlend(transform); }
 
 KeptPlacement Renderer::KeepPlacement(const Transform& transform, bool* ridesBody) const {
-    const glm::mat4 m = transform.LocalToWorld();
-    return KeptPlacement::Of(m, glm::vec3(m[3]) + BodyBlend(transform, ridesBody));
+    // The parent's world matrix is mostly at hand already (its children's positions
+    // are read every frame); the object's own is not needed to place its picture.
+    const Transform* parent = transform.Parent();
+    const glm::mat4 parentWorld = parent ? parent->LocalToWorld() : glm::mat4(1.0f);
+    return KeptPlacement::Compose(parent ? &parentWorld : nullptr, transform.LocalPosition(),
+                                  transform.LocalRotation(), transform.LocalScale(),
+                                  BodyBlend(transform, ridesBody));
 }
 
 void Renderer::Render(Scene& scene, float alpha) {

@@ -152,6 +152,60 @@ TEST_F(Interpolation, TurnsAndScalesBlendTheShortWayRound) {
     }
 }
 
+// The renderer places a picture from its object's local values and its parent's
+// matrix; that has to be where the object's own world matrix puts it, under any
+// parent (turned, mirrored, scaled, tilted out of the plane, nested).
+TEST_F(Interpolation, APlacementIsWhereItsWorldMatrixPutsIt) {
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::quat mirrored = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat tilted = glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(1.0f, 0.5f, 0.0f)));
+    struct Level {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Level> chain;  // root first; the last one is placed
+    };
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"at the root", {{{3.0f, -2.0f, 0.5f}, turned, {2.0f, 0.5f, 1.0f}}}},
+        {"under a turned, scaled parent",
+         {{{10.0f, 4.0f, 0.0f}, turned, {2.0f, 3.0f, 1.0f}}, {{1.0f, 1.0f, 0.0f}, turned, {1.0f, 1.0f, 1.0f}}}},
+        {"under a mirrored parent",
+         {{{-5.0f, 0.0f, 0.0f}, mirrored, {1.0f, 1.0f, 1.0f}}, {{0.5f, 0.25f, 0.0f}, turned, {1.0f, 2.0f, 1.0f}}}},
+        {"under a parent tilted out of the plane",
+         {{{0.0f, 2.0f, 1.0f}, tilted, {1.5f, 1.0f, 2.0f}}, {{1.0f, -1.0f, 2.0f}, tilted, {1.0f, 1.0f, 3.0f}}}},
+        {"three deep",
+         {{{100.0f, 50.0f, 0.0f}, none, {1.0f, 1.0f, 1.0f}},
+          {{2.0f, 0.0f, 0.0f}, mirrored, {-1.0f, 1.0f, 1.0f}},
+          {{0.0f, 3.0f, 0.0f}, turned, {0.0f, 2.0f, 1.0f}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = nullptr;
+        for (const Level& level : c.chain) {
+            GameObject& o = Scene().CreateObject("Link", parent ? &parent->GetTransform() : nullptr);
+            engine::Transform& t = o.GetTransform();
+            t.SetLocalPosition(level.position);
+            t.SetLocalRotation(level.rotation);
+            t.SetLocalScale(level.scale);
+            parent = &o;
+        }
+        const engine::Transform& placed = parent->GetTransform();
+        const glm::mat4 world = placed.LocalToWorld();
+        const engine::KeptPlacement expected = engine::KeptPlacement::Of(world, glm::vec3(world[3]));
+        const engine::KeptPlacement kept = Renderer().KeepPlacement(placed);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(kept.position[axis], expected.position[axis], 1e-4f);
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(kept.xAxis[axis], expected.xAxis[axis], 1e-5f);
+            EXPECT_NEAR(kept.yAxis[axis], expected.yAxis[axis], 1e-5f);
+        }
+        EXPECT_EQ(kept.Pose().mirrored, expected.Pose().mirrored);
+    }
+}
+
 TEST_F(Interpolation, ASpinningSpriteIsDrawnHalfwayThroughItsTurn) {
     SpriteRenderer& saw = MakeSprite("Saw");
     Each([&] { saw.GetTransform().SetEulerZ(saw.GetTransform().EulerZ() + 30.0f); });
@@ -328,6 +382,35 @@ TEST_F(Interpolation, WhatComesIntoViewFromFarAwayIsDrawnInBetweenAtOnce) {
         EXPECT_NEAR(DrawnX(s), x + 0.5f * kStep, 1e-4f);
     }
     EXPECT_GT(seen, 1);
+}
+
+// A thing that stood still far out of the view keeps the placement it had when it
+// went out of sight: once in view it glides from there as soon as it moves.
+TEST_F(Interpolation, WhatStoodStillOutOfViewGlidesFromWhereItStood) {
+    GameObject& cam = MakeCamera();
+    SpriteRenderer& s = MakeSprite("Sleeper", {120.0f, 0.0f, 0.0f});
+    constexpr float kStep = 2.5f;
+    bool stirred = false;
+    Each([&] {
+        if (std::abs(cam.GetTransform().Position().x - 120.0f) > 5.0f)
+            cam.GetTransform().SetPosition(cam.GetTransform().Position() + glm::vec3(kStep, 0.0f, 0.0f));
+        else if (!stirred)
+            stirred = true;
+        else
+            s.GetTransform().SetPosition(s.GetTransform().Position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    });
+    for (int frame = 0; frame < 60 && !stirred; ++frame) {
+        Step();
+        DrawAt(0.5f);
+        if (std::abs(Renderer().ViewCentre().x - 120.0f) < 10.0f) EXPECT_FLOAT_EQ(DrawnX(s), 120.0f);
+    }
+    ASSERT_TRUE(stirred);
+    Step();
+    DrawAt(0.5f);
+    EXPECT_NEAR(DrawnX(s), 120.5f, 1e-4f);
+    Step();
+    DrawAt(0.5f);
+    EXPECT_NEAR(DrawnX(s), 121.5f, 1e-4f);
 }
 
 TEST_F(Interpolation, ACameraCutOntoThingsFarAwayDrawsThemInBetweenFromTheNextFrame) {
