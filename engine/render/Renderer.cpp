@@ -126,7 +126,8 @@ bool Renderer::CaptureCamera(Scene& scene) {
     cameraFrom_ = same ? cameraAt_ : now;
     cameraAt_ = now;
     cameraSnap_ = snap;
-    capturedCamera_.Reset(camera);
+    // Taking a handle afresh costs a shared count; mostly it is the same camera.
+    if (capturedCamera_.Get() != camera) capturedCamera_.Reset(camera);
     return steady;
 }
 
