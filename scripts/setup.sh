@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libglm-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
+  tiled
 )
 
 missing=()
