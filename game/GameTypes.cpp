@@ -60,6 +60,7 @@
 #include "game/level/ParallaxBackground.h"
 #include "game/level/ParallaxCamera.h"
 #include "game/level/ParallaxLayer.h"
+#include "game/level/PromptSign.h"
 #include "game/level/TotalCoin.h"
 #include "game/persistence/CharSkinSelect.h"
 #include "game/persistence/DataPersistenceManager.h"
@@ -195,6 +196,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<ParallaxBackground>("ParallaxBackground");
     registry.Register<ParallaxLayer>("ParallaxLayer");
     registry.Register<LoopingTexture>("LoopingTexture");
+    registry.Register<PromptSign>("PromptSign");
     registry.Register<ChangeSortingLayer>("ChangeSortingLayer");
     registry.Register<DestroyAfter>("DestroyAfter");
     registry.Register<AudioZoneArea>("AudioZoneArea");

@@ -55,11 +55,14 @@ TEST(PauseOnAHit, APressOnTheFramesAroundTheBlowHoldsTheGameUnderThePanel) {
             ASSERT_EQ(line["player"], held["player"]) << "frame " << f << ": the game ran on under the panel";
             ASSERT_EQ(line["lives"], 3) << "frame " << f;
         }
-        // Resumed: the rest of the hit-stop plays out and the game runs at full speed.
+        // Resumed: the rest of the hit-stop plays out and the game runs at full speed
+        // (the brawler's next blow may start a hit-stop of its own later on).
+        r.RunTo(press + kHeld);
+        EXPECT_TRUE(r.RunUntil([&] { return r.Clock().TimeScale() == 1.0f; }, press + kHeld + 120))
+            << "the hit-stop ends after the pause";
         r.RunTo(press + kHeld + 120);
         EXPECT_FALSE(r.Shown(kPausePanel));
         EXPECT_TRUE(r.Shown("MenuManager/Gui"));
-        EXPECT_EQ(r.Clock().TimeScale(), 1.0f);
         EXPECT_LT(r.Trace(press + kHeld + 120)["player"]["health"].get<float>(), 100.0f) << "the brawler fights on";
     }
 }

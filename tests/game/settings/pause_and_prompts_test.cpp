@@ -7,6 +7,7 @@
 
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/level/PromptSign.h"
 #include "game/player/InputController.h"
 #include "game/settings/BindingPrompt.h"
 #include "game/settings/ControlsScreen.h"
@@ -122,6 +123,35 @@ TEST(BindingPrompts, TheControlsScreenFollowsTheDeviceUsedLast) {
     s.Config().GetBindings().BindButton(Control::Jump, 0, PadButton::Y);
     s.Frame();
     EXPECT_EQ(text("Jump/Binding"), "Y") << "a rebinding shows at once";
+}
+
+TEST(BindingPrompts, AWorldPromptNamesTheBindingOfTheDeviceUsedLast) {
+    settings_test::SettingsWorld s;
+    engine::GameObject* root = s.Add("Prompt");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->Get<game::PromptSign>(), nullptr);
+    root->Get<game::BindingPrompt>()->format = "Jump: {Jump}";
+    s.Frame();
+    auto text = [&] { return root->Get<engine::UiText>()->text; };
+    EXPECT_EQ(text(), "Jump: J");
+    s.TapPad(PadButton::X);
+    EXPECT_EQ(text(), "Jump: A");
+    s.Config().GetBindings().BindButton(Control::Jump, 0, PadButton::Y);
+    s.Frame();
+    EXPECT_EQ(text(), "Jump: Y") << "a rebinding shows at once";
+    s.Tap(Key::Right);
+    EXPECT_EQ(text(), "Jump: J");
+}
+
+TEST(BindingPrompts, APromptShowsNearThePlayerAndFadesFartherOut) {
+    struct Case {
+        float distance, reveal, fade, shown;
+    };
+    const Case cases[] = {{100.0f, 0.0f, 2.0f, 1.0f}, {3.0f, 4.0f, 2.0f, 1.0f}, {5.0f, 4.0f, 2.0f, 0.5f},
+                          {6.0f, 4.0f, 2.0f, 0.0f},   {9.0f, 4.0f, 2.0f, 0.0f}, {4.5f, 4.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(game::PromptSign::Reveal(c.distance, c.reveal, c.fade), c.shown)
+            << c.distance << " units away, shown within " << c.reveal << ", fading over " << c.fade;
 }
 
 class TouchControlsFadeTest : public ::testing::Test {
