@@ -5,9 +5,9 @@
 namespace engine {
 
 Layers::Layers() {
-    const char* defaults[] = {"Default", "TransparentFX", "Ignore Raycast", "Ground", "Water",
-                              "UI",      "Player",        "Enemy",          "Platform", "Item"};
-    for (int i = 0; i < static_cast<int>(std::size(defaults)); ++i) names_[static_cast<std::size_t>(i)] = defaults[i];
+    // Only the layers the engine gives a meaning to are named; a project names the rest.
+    names_[0] = kDefaultLayerName;
+    names_[kIgnoreQueriesLayer] = kIgnoreQueriesLayerName;
     matrix_.fill(kAllLayers);
 }
 

@@ -15,14 +15,18 @@ namespace engine {
 /// The world's table of 32 named physics layers and the collision matrix (which
 /// pairs of layers touch). A fixture on layer L has category bit 1 << L and the
 /// matrix row of L as its mask. Layer 2 ("Ignore Raycast") is the one default
-/// queries skip. Changing the matrix takes effect at the next physics step.
+/// queries skip. Every other layer's name is the project's (Configure).
+/// Changing the matrix takes effect at the next physics step.
 class Layers {
 public:
     static constexpr int kCount = 32;
+    /// Layer 0, where an object stands unless its data says otherwise.
+    static constexpr std::string_view kDefaultLayerName = "Default";
+    /// Layer kIgnoreQueriesLayer, which queries skip unless a mask names it.
+    static constexpr std::string_view kIgnoreQueriesLayerName = "Ignore Raycast";
 
-    /// The default table: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
-    /// 3 "Ground", 4 "Water", 5 "UI", 6 "Player", 7 "Enemy", 8 "Platform", 9 "Item";
-    /// every pair of layers collides.
+    /// The engine's table: 0 "Default" and 2 "Ignore Raycast", the other layers
+    /// unnamed; every pair of layers collides.
     Layers();
 
     /// Layer number of a name, or -1 if no layer has that name.
@@ -45,7 +49,7 @@ public:
     std::uint32_t CollisionMask(int layer) const;
 
     /// Reads the layer part of the project settings:
-    ///   {"layers": {"8": "Platform", ...}, "ignore": [["Player", "Enemy"], ...]}
+    ///   {"layers": {"8": "Ledges", ...}, "ignore": [["Ledges", "Ignore Raycast"], ...]}
     /// "layers" renames the listed layers (others keep their names); "ignore", when
     /// present, is the complete list of layer pairs that do not touch (the matrix is
     /// reset to all-touch first). Other keys are left to other readers. On an error

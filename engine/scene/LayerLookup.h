@@ -10,8 +10,8 @@ namespace engine {
 /// the world's lookup; until then the loader uses DefaultLayerLookup().
 using LayerLookup = std::function<int(const std::string& name)>;
 
-/// The project's standard layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
-/// 3 "Ground", 4 "Water", 5 "UI", 6 "Player", 7 "Enemy", 8 "Platform", 9 "Item".
+/// The layers an unconfigured table names (Layers::Layers): 0 "Default" and
+/// 2 "Ignore Raycast"; any other layer is given by its number.
 LayerLookup DefaultLayerLookup();
 
 }  // namespace engine

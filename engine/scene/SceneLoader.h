@@ -29,7 +29,7 @@ class TypeRegistry;
 /// "name", when given, must be the file's name.
 ///
 /// OBJECT:
-///     {"name": "Player", "tag": "Player", "layer": "Player" or 6, "active": true,
+///     {"name": "Player", "tag": "Player", "layer": "Ignore Raycast" or 2, "active": true,
 ///      "position": [x, y] or [x, y, z], "rotation": degrees about z or [x, y, z]
 ///      Euler degrees, "scale": [sx, sy] or [sx, sy, sz], "persistent": false,
 ///      "components": [{"type": "PlayerMovement", "<field>": value, ...}, ...],

@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TileRects.h"
 #include "engine/physics/TilemapCollider.h"
+#include "engine/scene/LayerLookup.h"
 #include "engine/scene/TileGrid.h"
 
 namespace {
@@ -60,9 +61,15 @@ protected:
         return o;
     }
 
-    // The game's own gravity is project data; these tests pin Earth's so their
+    // The game's own gravity and layers are project data; these tests pin Earth's
+    // gravity and a table of their own, every pair of layers touching, so their
     // expected numbers stay put when the game is retuned.
-    void SetUp() override { Physics().SetGravity({0.0f, -9.81f}); }
+    void SetUp() override {
+        Physics().SetGravity({0.0f, -9.81f});
+        ASSERT_EQ(Physics().Configure(nlohmann::json::parse(kLayerTable)), "");
+    }
+    static constexpr const char* kLayerTable =
+        R"({"layers": {"3": "Floor", "4": "Pools", "6": "Walkers", "7": "Sensors"}, "ignore": []})";
 
     Scene& GetScene() { return world_.GetScene(); }
     PhysicsWorld& Physics() { return world_.Physics(); }
@@ -541,7 +548,7 @@ TEST_F(PhysicsTest, QueriesFollowLayerMasksAndSeeTriggers) {
             AddBox(o, {1.0f, 4.0f}, trigger);
         });
     };
-    wall("Sensor", -3.0f, layers.NameToLayer("Enemy"), true);
+    wall("Sensor", -3.0f, layers.NameToLayer("Sensors"), true);
     wall("Hidden", -1.5f, kIgnoreQueriesLayer, false);
     wall("Plain", 0.0f, 0, false);
 
@@ -554,8 +561,8 @@ TEST_F(PhysicsTest, QueriesFollowLayerMasksAndSeeTriggers) {
         {kDefaultQueryMask, "Sensor", {"Plain", "Sensor"}},
         {LayerMask(1u << kIgnoreQueriesLayer), "Hidden", {"Hidden"}},
         {LayerMask(layers.GetMask({"Default"})), "Plain", {"Plain"}},
-        {LayerMask::Named({"Enemy"}), "Sensor", {"Sensor"}},
-        {LayerMask::Named({"Ground", "Water"}), nullptr, {}},
+        {LayerMask::Named({"Sensors"}), "Sensor", {"Sensor"}},
+        {LayerMask::Named({"Floor", "Pools"}), nullptr, {}},
         {LayerMask(0u), nullptr, {}},
     };
     for (const Case& c : cases) {
@@ -581,9 +588,9 @@ TEST_F(PhysicsTest, QueriesFollowLayerMasksAndSeeTriggers) {
     }
 
     // A misspelt layer selects nothing and is reported once.
-    EXPECT_FALSE(Physics().Raycast({-6.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, LayerMask::Named({"Enemmy"})));
-    EXPECT_TRUE(Physics().OverlapCircleAll({-1.5f, 0.0f}, 2.0f, LayerMask::Named({"Enemmy"})).empty());
-    EXPECT_EQ(GetLog().CountOf(LogLevel::Error, "layer mask names an unknown layer \"Enemmy\"; it selects nothing"), 1u);
+    EXPECT_FALSE(Physics().Raycast({-6.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, LayerMask::Named({"Sensrs"})));
+    EXPECT_TRUE(Physics().OverlapCircleAll({-1.5f, 0.0f}, 2.0f, LayerMask::Named({"Sensrs"})).empty());
+    EXPECT_EQ(GetLog().CountOf(LogLevel::Error, "layer mask names an unknown layer \"Sensrs\"; it selects nothing"), 1u);
 
     std::vector<Collider*> all = Physics().OverlapCircleAll({-1.5f, 0.0f}, 2.0f);
     EXPECT_EQ(all.size(), 2u) << "the default mask skips layer 2";
@@ -611,8 +618,8 @@ TEST_F(PhysicsTest, RaycastReportsDistanceNormalAndStartsInside) {
 
 TEST_F(PhysicsTest, LayersThatIgnoreEachOtherPassThrough) {
     Layers& layers = Physics().GetLayers();
-    const int player = layers.NameToLayer("Player"), enemy = layers.NameToLayer("Enemy");
-    ASSERT_EQ(Physics().Configure(nlohmann::json::parse(R"({"ignore": [["Player", "Enemy"]]})")), "");
+    const int player = layers.NameToLayer("Walkers"), enemy = layers.NameToLayer("Sensors");
+    ASSERT_EQ(Physics().Configure(nlohmann::json::parse(R"({"ignore": [["Walkers", "Sensors"]]})")), "");
     EXPECT_FALSE(layers.Collides(player, enemy));
     EXPECT_FALSE(layers.Collides(enemy, player));
     EXPECT_TRUE(layers.Collides(player, player));
@@ -637,30 +644,32 @@ TEST_F(PhysicsTest, LayersThatIgnoreEachOtherPassThrough) {
     EXPECT_NEAR(lander.GetTransform().Position().y, 0.5f, 0.03f);
 }
 
-TEST(LayersTest, DefaultsAndLookups) {
+TEST(LayersTest, TheEngineNamesOnlyItsOwnLayersAndAProjectNamesTheRest) {
     Layers layers;
-    const std::pair<int, const char*> expected[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"},
-                                                    {3, "Ground"},  {4, "Water"},         {5, "UI"},
-                                                    {6, "Player"},  {7, "Enemy"},         {8, "Platform"},
-                                                    {9, "Item"}};
-    for (auto [layer, name] : expected) {
-        EXPECT_EQ(layers.NameToLayer(name), layer);
-        EXPECT_EQ(layers.LayerName(layer), name);
-    }
-    EXPECT_EQ(layers.NameToLayer("Nope"), -1);
-    EXPECT_EQ(layers.NameToLayer(""), -1);
-    EXPECT_EQ(layers.LayerName(31), "");
+    EXPECT_EQ(layers.NameToLayer("Default"), 0);
+    EXPECT_EQ(layers.NameToLayer("Ignore Raycast"), kIgnoreQueriesLayer);
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+        if (layer != 0 && layer != kIgnoreQueriesLayer) EXPECT_EQ(layers.LayerName(layer), "") << layer;
     EXPECT_EQ(layers.LayerName(32), "");
-    EXPECT_EQ(layers.GetMask({"Player", "Enemy", "Nope"}), (1u << 6) | (1u << 7));
+    EXPECT_EQ(layers.NameToLayer(""), -1);
+
+    ASSERT_EQ(layers.Configure(nlohmann::json::parse(R"({"layers": {"3": "Floor", "6": "Walkers", "7": "Sensors"}})")),
+              "");
+    EXPECT_EQ(layers.NameToLayer("Walkers"), 6);
+    EXPECT_EQ(layers.NameToLayer("Nope"), -1);
+    EXPECT_EQ(layers.GetMask({"Walkers", "Sensors", "Nope"}), (1u << 6) | (1u << 7));
     EXPECT_EQ(kDefaultQueryMask, 0xFFFFFFFBu);
-    LayerMask mixed = LayerMask::Named({"Ground", "Nope"});
+    LayerMask mixed = LayerMask::Named({"Floor", "Nope"});
     mixed.bits = 1u;
     EXPECT_EQ(layers.Bits(mixed), (1u << 3) | 1u);
+    EXPECT_EQ(DefaultLayerLookup()("Ignore Raycast"), kIgnoreQueriesLayer);
+    EXPECT_EQ(DefaultLayerLookup()("Walkers"), -1) << "a project's names are its world's, not every loader's";
 }
 
 TEST(LayersTest, ConfigureRenamesAndRejectsBadInputWithoutChangingAnything) {
     Layers layers;
-    ASSERT_EQ(layers.Configure(nlohmann::json::parse(R"({"layers": {"12": "Spikes"}, "ignore": [["Spikes", 0]]})")),
+    ASSERT_EQ(layers.Configure(nlohmann::json::parse(
+                  R"({"layers": {"6": "Walkers", "12": "Spikes"}, "ignore": [["Spikes", 0]]})")),
               "");
     EXPECT_EQ(layers.NameToLayer("Spikes"), 12);
     EXPECT_FALSE(layers.Collides(12, 0));
@@ -673,10 +682,10 @@ TEST(LayersTest, ConfigureRenamesAndRejectsBadInputWithoutChangingAnything) {
         {R"({"layers": {"40": "Far"}})", "not a layer number"},
         {R"({"layers": {"x": "Far"}})", "not a layer number"},
         {R"({"layers": {"10": 5}})", "must be named by a text"},
-        {R"({"layers": {"10": "Player"}})", "is given to layers 6 and 10"},
-        {R"({"ignore": [["Player", "Ghosts"]]})", "unknown layer \"Ghosts\""},
-        {R"({"ignore": [["Player"]]})", "must be a pair"},
-        {R"({"ignore": "Player"})", "must be a list"},
+        {R"({"layers": {"10": "Walkers"}})", "is given to layers 6 and 10"},
+        {R"({"ignore": [["Walkers", "Ghosts"]]})", "unknown layer \"Ghosts\""},
+        {R"({"ignore": [["Walkers"]]})", "must be a pair"},
+        {R"({"ignore": "Walkers"})", "must be a list"},
         {R"([1, 2])", "must be a JSON object"},
     };
     for (const Bad& b : bad) {

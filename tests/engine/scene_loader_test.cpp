@@ -192,7 +192,7 @@ TEST_F(SceneLoaderTest, ReadsObjectMembers) {
     ASSERT_EQ(w->Scenes().LoadSceneFromText(R"({
       "format": 1,
       "objects": [
-        {"name": "A", "tag": "Player", "layer": "Enemy", "active": false,
+        {"name": "A", "tag": "Player", "layer": "Ignore Raycast", "active": false,
          "position": [1, 2], "rotation": 90, "scale": [2, 3],
          "children": [{"name": "B", "layer": 9, "position": [0, 1, 5], "rotation": [0, 0, 45],
                        "scale": [1, 2, 3]}]},
@@ -206,7 +206,7 @@ TEST_F(SceneLoaderTest, ReadsObjectMembers) {
     GameObject* plain = w->GetScene().FindByPath("Plain");
     ASSERT_TRUE(a && b && plain);
     EXPECT_EQ(a->Tag(), "Player");
-    EXPECT_EQ(a->Layer(), 7);
+    EXPECT_EQ(a->Layer(), 2);
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_FALSE(b->ActiveInHierarchy());
     EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(1, 2, 0));
