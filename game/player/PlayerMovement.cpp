@@ -293,6 +293,11 @@ void PlayerMovement::GhostInterval() {
     engine::GameObject* ghost =
         GetScene().Instantiate(dashPrefab, {p.x, p.y + kGhostHeight, 0.0f}, GetTransform().Rotation());
     if (!ghost) return;
+    // The after-image is the pose the hero strikes now, in the skin the player chose,
+    // not the picture the template was made with.
+    const engine::SpriteRenderer* hero = sr.Get();
+    if (engine::SpriteRenderer* image = ghost->GetInChildren<engine::SpriteRenderer>(); image && hero && hero->GetSprite())
+        image->SetSprite(hero->GetSprite());
     engine::Transform& t = ghost->GetTransform();
     glm::vec3 scale = t.LocalScale();
     scale.x *= facingDir;

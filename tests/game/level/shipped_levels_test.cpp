@@ -13,9 +13,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/flying/HomingMissile.h"
 #include "game/hazards/EnemyTrigger.h"
+#include "game/persistence/GlobalDbValue.h"
 #include "game/player/CameraShake.h"
 #include "game/player/FolowCam.h"
 #include "game/sound/SoundManager.h"
@@ -70,6 +72,26 @@ TEST_F(ShippedLevelTest, ADashJoltsTheDrawnViewThoughThePlayerComesBeforeTheCame
     EXPECT_GT(Jolt(), 0.01f) << "the dash's jolt reached the drawn view in its frame";
     Step();
     EXPECT_EQ(Jolt(), 0.0f) << "for that one frame";
+}
+
+TEST_F(ShippedLevelTest, TheDashAfterImageIsTheHerosPoseInTheChosenSkin) {
+    game::GlobalDbValue::SetGlobal_Skin(W().Store(), 2);
+    Load("Level1");
+    const engine::SpriteRenderer* hero = player->sr.Get();
+    ASSERT_NE(hero, nullptr);
+    Tap(engine::Key::F);
+    ASSERT_EQ(Current(), player->dashPlayerState.get());
+    Step(6);
+    engine::GameObject* ghost = nullptr;
+    for (engine::GameObject* o : S().Roots())
+        if (o->Name() == "GhostTrail") ghost = o;
+    ASSERT_NE(ghost, nullptr) << "an after-image is out";
+    const engine::SpriteRenderer* image = ghost->GetInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetSprite(), nullptr);
+    ASSERT_NE(hero->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->atlas, hero->GetSprite()->atlas) << "the chosen skin's atlas, not the first one's";
+    EXPECT_NE(image->GetSprite()->atlas->Name().find("verdant"), std::string::npos) << image->GetSprite()->atlas->Name();
 }
 
 TEST_F(ShippedLevelTest, AnExplodedMissileStaysSpentThroughItsWakeZoneAndARespawnBeforeIt) {
