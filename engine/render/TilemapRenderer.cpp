@@ -31,6 +31,7 @@ Json FieldCodec<TileLegend>::Write(const TileLegend& v) {
 void TilemapRenderer::Describe(TypeBuilder& t) {
     t.Field("legend", &TilemapRenderer::legend);
     t.Field("atlas", &TilemapRenderer::atlas);
+    t.Field("platforms", &TilemapRenderer::platforms);
     DescribeDrawing<TilemapRenderer>(t);
 }
 
@@ -46,11 +47,31 @@ int TilemapRenderer::NeighbourMask(const TileGrid& grid, int x, int y) {
     return mask;
 }
 
+int TilemapRenderer::InnerCorners(const TileGrid& grid, int x, int y) {
+    if (!grid.IsSolid(x, y)) return 0;
+    // Row 0 is the top: y - 1 is the cell above.
+    auto bend = [&](int dx, int dy) {
+        return grid.IsSolid(x, y + dy) && grid.IsSolid(x + dx, y) && !grid.IsSolid(x + dx, y + dy);
+    };
+    return (bend(1, -1) ? kInnerNE : 0) | (bend(-1, -1) ? kInnerNW : 0) | (bend(1, 1) ? kInnerSE : 0) |
+           (bend(-1, 1) ? kInnerSW : 0);
+}
+
+const char* TilemapRenderer::InnerCornerName(InnerCorner corner) {
+    switch (corner) {
+        case kInnerNE: return "ne";
+        case kInnerNW: return "nw";
+        case kInnerSE: return "se";
+        case kInnerSW: return "sw";
+    }
+    return "";
+}
+
 bool TilemapRenderer::Refresh() {
     const TileGrid* grid = Object().Get<TileGrid>();
     if (!grid) return false;
     if (built_ && grid->rows == cachedRows_ && grid->solid == cachedSolid_ && atlas == cachedAtlas_ &&
-        legend.kinds == cachedLegend_.kinds)
+        legend.kinds == cachedLegend_.kinds && platforms == cachedPlatforms_)
         return true;
     AssetLibrary* assets = Svc().assets;
     atlas_ = assets ? assets->GetAtlas(atlas) : nullptr;
@@ -58,19 +79,39 @@ bool TilemapRenderer::Refresh() {
     cachedSolid_ = grid->solid;
     cachedAtlas_ = atlas;
     cachedLegend_ = legend;
+    cachedPlatforms_ = platforms;
     built_ = true;
     width_ = grid->Width();
     const int height = grid->Height();
-    grid_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), nullptr);
+    grid_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), Cell{});
     if (!atlas_) return true;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width_; ++x) {
-            auto kind = legend.kinds.find(grid->At(x, y));
+            const char c = grid->At(x, y);
+            auto kind = legend.kinds.find(c);
             if (kind == legend.kinds.end()) continue;
+            Cell& cell = grid_[static_cast<std::size_t>(y) * width_ + x];
+            const bool solid = grid->IsSolid(x, y);
+            if (solid && platforms.find(c) != std::string::npos && !grid->IsSolid(x, y - 1) &&
+                !grid->IsSolid(x, y + 1)) {
+                const bool left = grid->IsSolid(x - 1, y), right = grid->IsSolid(x + 1, y);
+                const char* piece = left && right ? "platform_mid" : left ? "platform_right"
+                                                  : right                 ? "platform_left"
+                                                                          : "platform_single";
+                if ((cell.tile = atlas_->FindSprite(piece))) continue;
+            }
             const std::string& k = kind->second;
             const Sprite* s = atlas_->FindSprite(k + "_" + std::to_string(NeighbourMask(*grid, x, y)));
             if (!s) s = atlas_->FindSprite(k);
-            grid_[static_cast<std::size_t>(y) * width_ + x] = s;
+            cell.tile = s;
+            if (!solid) continue;
+            const int corners = InnerCorners(*grid, x, y);
+            for (int i = 0; i < 4; ++i) {
+                const auto corner = static_cast<InnerCorner>(1 << i);
+                if (corners & corner)
+                    cell.corners[static_cast<std::size_t>(i)] =
+                        atlas_->FindSprite(k + "_inner_" + InnerCornerName(corner));
+            }
         }
     return true;
 }
@@ -78,7 +119,13 @@ bool TilemapRenderer::Refresh() {
 const Sprite* TilemapRenderer::TileSprite(int x, int y) {
     if (!Refresh() || x < 0 || y < 0 || x >= width_) return nullptr;
     std::size_t i = static_cast<std::size_t>(y) * width_ + x;
-    return i < grid_.size() ? grid_[i] : nullptr;
+    return i < grid_.size() ? grid_[i].tile : nullptr;
+}
+
+TilemapRenderer::CornerSprites TilemapRenderer::TileCorners(int x, int y) {
+    if (!Refresh() || x < 0 || y < 0 || x >= width_) return {};
+    std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+    return i < grid_.size() ? grid_[i].corners : CornerSprites{};
 }
 
 void TilemapRenderer::Draw(Renderer& renderer, SDL_Renderer* target) {
@@ -99,15 +146,18 @@ void TilemapRenderer::Draw(Renderer& renderer, SDL_Renderer* target) {
     const Image& image = *atlas_->GetImage();
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const Sprite* s = grid_[static_cast<std::size_t>(y) * width_ + x];
-            if (!s) continue;
+            const Cell& c = grid_[static_cast<std::size_t>(y) * width_ + x];
+            if (!c.tile) continue;
             // Cell edges are rounded to whole pixels so neighbouring tiles never gap.
             glm::vec2 a = renderer.WorldToView({origin.x + x * cell, origin.y - y * cell});
             glm::vec2 b = renderer.WorldToView({origin.x + (x + 1) * cell, origin.y - (y + 1) * cell});
             SDL_FRect dst{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x),
                           std::round(b.y) - std::round(a.y)};
-            SDL_Rect src{s->x, s->y, s->w, s->h};
+            SDL_Rect src{c.tile->x, c.tile->y, c.tile->w, c.tile->h};
             renderer.CopyImage(target, image, src, dst, Color::White());
+            for (const Sprite* corner : c.corners)
+                if (corner)
+                    renderer.CopyImage(target, image, {corner->x, corner->y, corner->w, corner->h}, dst, Color::White());
         }
 }
 

@@ -110,8 +110,10 @@ void AddLoosePictures(GalleryBook& book, const std::vector<Layer>& loose) {
         const float h = static_cast<float>(layer.image->Height()) * zoom;
         const float needed = h + 10.0f + style::kLabelLine + 20.0f;
         if (y + needed > style::kViewHeight || pages.empty()) {
-            pages.push_back(
-                book.AddPage("Backgrounds — sky and water", "repeating pictures that scroll on their own, 1.5x", 1.0f));
+            // Every page has a title of its own.
+            const std::string more = pages.empty() ? "" : " (" + std::to_string(pages.size() + 1) + ")";
+            pages.push_back(book.AddPage("Backgrounds — sky and water" + more,
+                                         "repeating pictures that scroll on their own, 1.5x", 1.0f));
             y = top;
         }
         GalleryPageBuilder& page = pages.back();

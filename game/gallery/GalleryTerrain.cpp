@@ -78,12 +78,10 @@ const std::vector<std::string>& GalleryTerrain::Rows() {
 
 std::vector<std::string> GalleryTerrain::InnerCorners(const engine::TileGrid& grid, int x, int y) {
     std::vector<std::string> out;
-    if (!grid.IsSolid(x, y)) return out;
-    // Row 0 is the top: y - 1 is the cell above.
-    if (grid.IsSolid(x, y - 1) && grid.IsSolid(x + 1, y) && !grid.IsSolid(x + 1, y - 1)) out.push_back("ne");
-    if (grid.IsSolid(x, y - 1) && grid.IsSolid(x - 1, y) && !grid.IsSolid(x - 1, y - 1)) out.push_back("nw");
-    if (grid.IsSolid(x, y + 1) && grid.IsSolid(x + 1, y) && !grid.IsSolid(x + 1, y + 1)) out.push_back("se");
-    if (grid.IsSolid(x, y + 1) && grid.IsSolid(x - 1, y) && !grid.IsSolid(x - 1, y + 1)) out.push_back("sw");
+    const int corners = engine::TilemapRenderer::InnerCorners(grid, x, y);
+    for (int bit = 1; bit <= engine::TilemapRenderer::kInnerSW; bit <<= 1)
+        if (corners & bit)
+            out.emplace_back(engine::TilemapRenderer::InnerCornerName(static_cast<engine::TilemapRenderer::InnerCorner>(bit)));
     return out;
 }
 
@@ -117,9 +115,9 @@ void GalleryTerrain::AddPage(GalleryBook& book, engine::AssetLibrary& assets) {
             if (const engine::Sprite* s =
                     tiles->FindSprite(kind + "_" + std::to_string(engine::TilemapRenderer::NeighbourMask(grid, x, y))))
                 page.Shows(*s);
+            // The tilemap draws the inner corners over its tiles itself.
             for (const std::string& corner : InnerCorners(grid, x, y))
-                if (const engine::Sprite* s = tiles->FindSprite(kind + "_inner_" + corner))
-                    page.Sprite(*s, cellTopLeft(x, y), kZoom, "Midground", 1);
+                if (const engine::Sprite* s = tiles->FindSprite(kind + "_inner_" + corner)) page.Shows(*s);
         }
     for (const PlatformPiece& p : kPlatforms)
         if (const engine::Sprite* s = tiles->FindSprite(p.sprite))

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -88,6 +90,10 @@ protected:
         tiles.push_back({"stone_15", kBlue, kBlue});
         tiles.push_back({"stone", kWhite, kWhite});
         tiles.push_back({"grass", kRed, kRed});
+        for (const char* corner : {"ne", "nw", "se", "sw"})
+            tiles.push_back({std::string("ground_inner_") + corner, kRed, kRed});
+        for (const char* piece : {"left", "mid", "right", "single"})
+            tiles.push_back({std::string("platform_") + piece, kWhite, kWhite});
         Art().WriteAtlas("tiles", tiles);
     }
 
@@ -138,6 +144,35 @@ TEST_F(Tilemap, SolidKindsJoinEachOtherAndMissingMasksFallBack) {
     // stone_15 exists, stone_<other> falls back to plain "stone".
     EXPECT_EQ(TileName(t, 1, 1), "stone");
     EXPECT_EQ(TilemapRenderer::NeighbourMask(*grid_, 1, 0), 12);
+}
+
+TEST_F(Tilemap, TheInsideOfABendGetsItsCornerAndThinRunsOfPlatformCharactersArePlatforms) {
+    auto& t = Make({
+        "#....",
+        "##...",
+        "...==",
+        "..=..",
+        "..=.=",
+    });
+    t.platforms = "=";
+    auto corners = [&](int x, int y) {
+        std::string out;
+        for (const engine::Sprite* s : t.TileCorners(x, y))
+            if (s) out += (out.empty() ? "" : " ") + s->name;
+        return out;
+    };
+    EXPECT_EQ(corners(0, 1), "ground_inner_ne") << "above and to the right solid, above-right open";
+    EXPECT_EQ(TileName(t, 0, 1), "ground_3") << "the tile itself is the usual one";
+    EXPECT_EQ(corners(1, 1), "");
+    EXPECT_EQ(corners(0, 0), "");
+    // The run of "==" has nothing above or below: a platform, left and right ends.
+    EXPECT_EQ(TileName(t, 3, 2), "platform_left");
+    EXPECT_EQ(TileName(t, 4, 2), "platform_right");
+    EXPECT_EQ(TileName(t, 4, 4), "platform_single");
+    // A column is no platform.
+    EXPECT_EQ(TileName(t, 2, 3), "stone");
+    t.platforms = "";
+    EXPECT_EQ(TileName(t, 3, 2), "stone") << "only the characters asked for";
 }
 
 TEST_F(Tilemap, DecorationCharactersAreDrawnWhenTheLegendNamesThem) {

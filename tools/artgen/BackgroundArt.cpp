@@ -22,7 +22,6 @@ Image ForestFar() {
     Image img(kW, kH);
     Gradient(img, {Pal::Sea, Pal::Sky, Pal::Sky, Pal::Ice, Pal::Cream}, 0, 250);
     Gradient(img, {Pal::Cream}, 250, kH);
-    Disc(img, 470, 120, 18, Pal::Cream, Pal::White, 40);
     Ridge(img, Pal::Sky, Pal::Ice, 215, 55, 3, 0.85, 11);
     Ridge(img, Pal::Sea, Pal::Sky, 255, 30, 4, 0.3, 12);
     Mist(img, 230, 290, Colour(Pal::Ice).WithAlpha(140), 13);
@@ -33,6 +32,24 @@ Image ForestFar() {
         Pine(img, x, 296 + rng.Int(0, 6), rng.Int(18, 34), Pal::Deep, Pal::Sea, Pal::Deep);
     }
     Gradient(img, {Pal::Deep, Pal::Abyss}, 300, kH);
+    return img;
+}
+
+// The sun is a picture of its own: the far layer repeats along the level, and a sun
+// painted into it would rise again every 20 units, two in one view.
+Image Sun() {
+    Image img(96, 96);
+    Disc(img, 48, 48, 18, Pal::Cream, Pal::White, 40);
+    return img;
+}
+
+// The sky above the far layer, for the heights a level's view can climb to: it
+// darkens upwards from the far layer's own top colour, with thin drifts of cloud.
+Image ForestSky() {
+    Image img(kW, kH);
+    Gradient(img, {Pal::Deep, Pal::Sea, Pal::Sea}, 0, kH);
+    Mist(img, 150, 210, Colour(Pal::Sky).WithAlpha(90), 16);
+    Mist(img, 250, 330, Colour(Pal::Ice).WithAlpha(60), 17);
     return img;
 }
 
@@ -135,6 +152,14 @@ Image DuskFar() {
     Ridge(img, Pal::Violet, Pal::Purple, 280, 28, 5, 0.3, 74);
     Ridge(img, Pal::Plum, Pal::Violet, 305, 12, 7, 0.1, 75);
     Gradient(img, {Pal::Plum, Pal::Night}, 312, kH);
+    return img;
+}
+
+// The night above the dusk: from the far layer's top violet up into starry dark.
+Image DuskSky() {
+    Image img(kW, kH);
+    Gradient(img, {Pal::Ink, Pal::Night, Pal::Plum, Pal::Violet}, 0, kH);
+    Stars(img, 150, kH - 40, 76);
     return img;
 }
 
@@ -242,7 +267,8 @@ Image Water() {
 }  // namespace
 
 std::vector<NamedImage> BuildBackgrounds() {
-    return {{"forest_far", ForestFar()}, {"forest_mid", ForestMid()}, {"forest_near", ForestNear()},
+    return {{"forest_sky", ForestSky()}, {"sun", Sun()},           {"dusk_sky", DuskSky()},
+            {"forest_far", ForestFar()}, {"forest_mid", ForestMid()}, {"forest_near", ForestNear()},
             {"cave_far", CaveFar()},     {"cave_mid", CaveMid()},     {"cave_near", CaveNear()},
             {"dusk_far", DuskFar()},     {"dusk_mid", DuskMid()},     {"dusk_near", DuskNear()},
             {"clouds", Clouds()},        {"water", Water()}};

@@ -84,7 +84,7 @@ TEST_F(PlaygroundTest, LoadsAsADevelopmentSceneAndRunsWithoutComplaint) {
     auto* bg = S().FindBehaviour<game::ParallaxBackground>();
     ASSERT_NE(bg, nullptr);
     EXPECT_TRUE(bg->parallaxCamera) << "the main camera carries the parallax camera";
-    EXPECT_EQ(bg->parallaxLayers.size(), 3u);
+    EXPECT_EQ(bg->parallaxLayers.size(), 5u) << "sky, far, sun, mid and near";
 }
 
 TEST_F(PlaygroundTest, EveryCoinHasItsOwnId) {
