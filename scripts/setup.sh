@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core
+  libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libglm-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream

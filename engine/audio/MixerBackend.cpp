@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/LoopPoint.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,6 +19,38 @@ bool gDeviceInUse = false;
 
 constexpr int kOneShotTag = 1;
 constexpr int kVoiceChannelsStep = 8;
+
+// What each channel goes on with when its chunk ends by itself: the repeating part of
+// a song whose intro is playing. SDL_mixer tells of the end from its audio thread
+// while it mixes; starting the next chunk there continues in the same buffer, so no
+// gap opens. Halting a channel also reports an end, so the entry is cleared first.
+std::mutex gSequelsLock;
+std::map<int, Mix_Chunk*> gSequels;
+
+void SetSequel(int channel, Mix_Chunk* next) {
+    std::lock_guard<std::mutex> hold(gSequelsLock);
+    if (next) gSequels[channel] = next;
+    else gSequels.erase(channel);
+}
+
+void ClearSequels() {
+    std::lock_guard<std::mutex> hold(gSequelsLock);
+    gSequels.clear();
+}
+
+// Never calls SDL_mixer while holding the lock: the mixer's own lock is taken first on
+// the audio thread, and the main thread takes the two in the other order.
+void OnChannelFinished(int channel) {
+    Mix_Chunk* next = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(gSequelsLock);
+        auto it = gSequels.find(channel);
+        if (it == gSequels.end()) return;
+        next = it->second;
+        gSequels.erase(it);
+    }
+    Mix_PlayChannel(channel, next, -1);
+}
 
 int MixVolume(float gain) {
     if (!(gain > 0.0f)) return 0;
@@ -49,6 +83,8 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const std::string& driver, Reso
         return nullptr;
     }
     gDeviceInUse = true;
+    ClearSequels();
+    Mix_ChannelFinished(OnChannelFinished);
     std::unique_ptr<MixerBackend> backend(new MixerBackend(std::move(resolver), log));
     backend->allocated_ = Mix_AllocateChannels(kOneShotChannels + kVoiceChannelsStep);
     Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotTag);
@@ -59,31 +95,73 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const std::string& driver, Reso
 MixerBackend::MixerBackend(Resolver resolver, Log* log) : resolver_(std::move(resolver)), log_(log) {}
 
 MixerBackend::~MixerBackend() {
+    ClearSequels();
     Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    Mix_ChannelFinished(nullptr);
+    for (auto& [name, loaded] : chunks_) {
+        if (loaded.repeat) Mix_FreeChunk(loaded.repeat);
+        if (loaded.whole && loaded.whole != loaded.data) Mix_FreeChunk(loaded.whole);
+        if (loaded.data) Mix_FreeChunk(loaded.data);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDeviceInUse = false;
 }
 
-Mix_Chunk* MixerBackend::Load(const AudioClip& clip) {
+const MixerBackend::Loaded* MixerBackend::Load(const AudioClip& clip) {
     if (clip.Empty()) return nullptr;
     auto it = chunks_.find(clip.Name());
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
+    if (it != chunks_.end()) return it->second.whole ? &it->second : nullptr;
+    Loaded& loaded = chunks_[clip.Name()];
     std::optional<std::filesystem::path> file = resolver_ ? resolver_(clip) : std::nullopt;
     if (!file) {
         std::string tried;
         for (const auto& f : AudioClip::CandidateFiles(clip.Name())) tried += (tried.empty() ? "" : ", ") + f.string();
         if (log_) log_->Error("no sound file for clip \"" + clip.Name() + "\" (looked for " + tried + ")");
-    } else {
-        chunk = Mix_LoadWAV(file->string().c_str());
-        if (!chunk && log_)
-            log_->Error("cannot load sound clip \"" + clip.Name() + "\" from " + file->string() + ": " + Mix_GetError());
+        return nullptr;
     }
-    chunks_[clip.Name()] = chunk;
-    return chunk;
+    loaded.data = Mix_LoadWAV(file->string().c_str());
+    loaded.whole = loaded.data;
+    if (!loaded.data) {
+        if (log_)
+            log_->Error("cannot load sound clip \"" + clip.Name() + "\" from " + file->string() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    AddRepeat(loaded, clip, *file);
+    return &loaded;
+}
+
+void MixerBackend::AddRepeat(Loaded& loaded, const AudioClip& clip, const std::filesystem::path& file) {
+    std::string error;
+    const std::optional<LoopPoint> point = ReadLoopPoint(file, error);
+    if (!point) {
+        // The clip still plays; it just repeats from its first frame.
+        if (!error.empty() && log_) log_->Warning("sound clip \"" + clip.Name() + "\" loops whole: " + error);
+        return;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
+    const std::int64_t frameBytes = static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    const std::int64_t frame = point->StartAt(rate);
+    const std::int64_t begin = frame * frameBytes;
+    const std::int64_t end = std::min<std::int64_t>(point->EndAt(rate) * frameBytes, loaded.data->alen);
+    if (frame <= 0 || begin >= end) return;
+    if (end < static_cast<std::int64_t>(loaded.data->alen)) {
+        loaded.whole = Mix_QuickLoad_RAW(loaded.data->abuf, static_cast<Uint32>(end));
+        if (!loaded.whole) {
+            loaded.whole = loaded.data;
+            return;
+        }
+    }
+    loaded.repeat = Mix_QuickLoad_RAW(loaded.data->abuf + begin, static_cast<Uint32>(end - begin));
+    if (loaded.repeat) loaded.repeatFrame = frame;
+}
+
+std::optional<std::int64_t> MixerBackend::LoopStartFrames(const AudioClip& clip) const {
+    auto it = chunks_.find(clip.Name());
+    if (it == chunks_.end() || !it->second.repeat) return std::nullopt;
+    return it->second.repeatFrame;
 }
 
 bool MixerBackend::Preload(const AudioClip& clip) { return Load(clip) != nullptr; }
@@ -118,23 +196,30 @@ void MixerBackend::CloseVoice(int voice) {
 void MixerBackend::Play(int voice, const AudioClip& clip, bool loop, float, float gain) {
     int ch = ChannelOf(voice);
     if (ch < 0) return;
+    SetSequel(ch, nullptr);
     Mix_HaltChannel(ch);
     pausedVoices_.erase(voice);
-    Mix_Chunk* chunk = Load(clip);
-    if (!chunk) return;
+    const Loaded* loaded = Load(clip);
+    if (!loaded) return;
     Mix_Volume(ch, MixVolume(gain));
-    Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+    if (loop && loaded->repeat) {
+        // Set before playing: a very short intro may end before the call returns.
+        SetSequel(ch, loaded->repeat);
+        if (Mix_PlayChannel(ch, loaded->whole, 0) < 0) SetSequel(ch, nullptr);
+        return;
+    }
+    Mix_PlayChannel(ch, loaded->whole, loop ? -1 : 0);
 }
 
 void MixerBackend::PlayOneShot(int voice, const AudioClip& clip, float, float volumeScale, float gain) {
-    Mix_Chunk* chunk = Load(clip);
-    if (!chunk) return;
+    const Loaded* loaded = Load(clip);
+    if (!loaded) return;
     int ch = Mix_GroupAvailable(kOneShotTag);
     if (ch < 0) ch = Mix_GroupOldest(kOneShotTag);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
     Mix_Volume(ch, MixVolume(gain));
-    if (Mix_PlayChannel(ch, chunk, 0) < 0) return;
+    if (Mix_PlayChannel(ch, loaded->whole, 0) < 0) return;
     oneShots_[ch] = OneShot{voice, volumeScale};
 }
 
@@ -151,7 +236,10 @@ void MixerBackend::StopOneShotsOf(int voice) {
 
 void MixerBackend::Stop(int voice) {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch >= 0) {
+        SetSequel(ch, nullptr);
+        Mix_HaltChannel(ch);
+    }
     pausedVoices_.erase(voice);
     StopOneShotsOf(voice);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,10 @@ class Log;
 /// and one-shots take free channels of a shared group (the oldest one-shot is cut
 /// when all are busy). Clip files are loaded on first use and kept; a file that
 /// cannot be found or read is reported once and that clip stays silent.
+///
+/// A song whose file names a loop (see LoopPoint) plays its intro once when looped:
+/// it plays up to the loop's end, and as that ends the mixer goes straight on, within
+/// the same buffer, with the loop repeating.
 ///
 /// SDL_mixer has one device per process: only one MixerBackend can be open at a time.
 class MixerBackend final : public AudioBackend {
@@ -55,13 +60,26 @@ public:
     bool Preload(const AudioClip& clip);
     /// Mixer channels playing a one-shot right now.
     int OneShotsSounding() const;
+    /// Where a loaded clip's repeating part starts, in frames of the device's stream;
+    /// nothing for a clip that repeats whole (or is not loaded).
+    std::optional<std::int64_t> LoopStartFrames(const AudioClip& clip) const;
 
     /// Mixer channels kept for one-shots.
     static constexpr int kOneShotChannels = 24;
 
 private:
+    /// A clip's samples. For a song with a loop, `whole` plays up to the loop's end and
+    /// `repeat` is the loop alone; both are views on `data`'s samples.
+    struct Loaded {
+        Mix_Chunk* data = nullptr;
+        Mix_Chunk* whole = nullptr;
+        Mix_Chunk* repeat = nullptr;
+        std::int64_t repeatFrame = 0;
+    };
+
     MixerBackend(Resolver resolver, Log* log);
-    Mix_Chunk* Load(const AudioClip& clip);
+    const Loaded* Load(const AudioClip& clip);
+    void AddRepeat(Loaded& loaded, const AudioClip& clip, const std::filesystem::path& file);
     int ChannelOf(int voice) const;
     void StopOneShotsOf(int voice);
 
@@ -71,7 +89,7 @@ private:
     };
     Resolver resolver_;
     Log* log_;
-    std::map<std::string, Mix_Chunk*> chunks_;  // null = failed, not retried
+    std::map<std::string, Loaded> chunks_;  // whole null = failed, not retried
     std::map<int, int> voiceChannels_;          // voice -> mixer channel
     std::set<int> pausedVoices_;
     std::vector<int> freeChannels_;

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SDL_mixer.h>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/AudioChannel.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/LoopPoint.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "tests/fixtures/HeadlessWorld.h"
 #include "tests/fixtures/TestPaths.h"
+#include "OggFile.h"
 
 namespace {
 
@@ -269,6 +272,43 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
     for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? 600 : -600));
 }
 
+// A stereo Ogg Vorbis song of `frames` frames at 44100 Hz looping from `loopStart`
+// (no loop comments when it is `frames`).
+void WriteSong(const std::filesystem::path& file, std::size_t frames, std::size_t loopStart) {
+    std::vector<float> wave(frames);
+    for (std::size_t i = 0; i < frames; ++i) wave[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+    std::string error;
+    ASSERT_TRUE(soundgen::SaveOgg(file, wave, wave, loopStart, 0.3f, error)) << error;
+}
+
+TEST(SongLoopPoint, IsReadFromTheFilesCommentsAndScaledToTheDevice) {
+    testing_support::TempDir dir;
+    WriteSong(dir.Path() / "song.ogg", 44100, 11025);
+    std::string error;
+    const std::optional<LoopPoint> p = ReadLoopPoint(dir.Path() / "song.ogg", error);
+    ASSERT_TRUE(p) << error;
+    EXPECT_EQ(p->startFrame, 11025);
+    EXPECT_EQ(p->endFrame, 44100);
+    EXPECT_EQ(p->rate, 44100);
+    EXPECT_EQ(p->StartAt(44100), 11025);
+    EXPECT_EQ(p->StartAt(48000), 12000);
+    EXPECT_EQ(p->EndAt(48000), 48000);
+}
+
+TEST(SongLoopPoint, IsAbsentWithoutCommentsAndReportedForABrokenFile) {
+    testing_support::TempDir dir;
+    WriteSong(dir.Path() / "plain.ogg", 4410, 4410);
+    WriteWav(dir.Path() / "beep.wav", 0.1);
+    std::ofstream(dir.Path() / "broken.ogg") << "not a vorbis file";
+    std::string error;
+    EXPECT_FALSE(ReadLoopPoint(dir.Path() / "plain.ogg", error));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(ReadLoopPoint(dir.Path() / "beep.wav", error));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(ReadLoopPoint(dir.Path() / "broken.ogg", error));
+    EXPECT_NE(error.find("broken.ogg"), std::string::npos) << error;
+}
+
 TEST(AudioClipField, ReadsNamesAndRefusesMissingFilesOrEscapes) {
     testing_support::TempDir dir;
     WriteWav(dir.Path() / "audio/sfx/coin.wav", 0.1);
@@ -434,6 +474,30 @@ TEST_F(MixerTest, ABrokenFileIsReportedWithItsPath) {
     ASSERT_EQ(host_.log.Count(LogLevel::Error), 1u);
     EXPECT_NE(host_.log.Captured().back().text.find("broken.wav"), std::string::npos);
     b.CloseVoice(fx);
+}
+
+TEST_F(MixerTest, ASongWithAnIntroRepeatsFromItsLoopStart) {
+    WriteSong(dir_.Path() / "audio/music/song.ogg", 44100, 11025);
+    AudioBackend& b = audio_->Backend();
+    const int music = b.OpenVoice();
+    b.Play(music, AudioClip("music/song"), true, 1.0f, 1.0f);
+    EXPECT_TRUE(b.IsPlaying(music));
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const LoopPoint written{11025, 44100, 44100, 44100};
+    EXPECT_EQ(Mixer().LoopStartFrames(AudioClip("music/song")), written.StartAt(rate));
+    // Played again it starts over from the intro; stopped, it stays stopped.
+    b.Play(music, AudioClip("music/song"), true, 1.0f, 1.0f);
+    EXPECT_TRUE(b.IsPlaying(music));
+    b.Stop(music);
+    EXPECT_FALSE(b.IsPlaying(music));
+    // A clip without a loop start repeats whole.
+    b.Play(music, AudioClip("sfx/beep"), true, 1.0f, 1.0f);
+    EXPECT_EQ(Mixer().LoopStartFrames(AudioClip("sfx/beep")), std::nullopt);
+    b.CloseVoice(music);
+    EXPECT_EQ(host_.log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(host_.log.Count(LogLevel::Warning), 0u);
 }
 
 TEST_F(MixerTest, OnlyOneWorldHoldsTheDevice) {

@@ -57,7 +57,7 @@ std::string ManifestJson(const std::vector<const Atlas*>& atlases, const std::ve
     w.BeginObject();
     for (std::string_view name : soundgen::kMusic) {
         w.Key(name);
-        w.String("audio/music/" + std::string(name) + ".wav");
+        w.String("audio/music/" + std::string(name) + std::string(soundgen::kMusicExtension));
     }
     w.EndObject();
     w.EndObject();

@@ -17,4 +17,9 @@ inline constexpr std::array<std::string_view, 7> kMusic = {"menu",   "cutscene",
 
 inline constexpr int kSampleRate = 44100;
 
+/// Songs ship as Ogg Vorbis; the short effects stay uncompressed WAV.
+inline constexpr std::string_view kMusicExtension = ".ogg";
+/// Vorbis VBR quality of the songs (about 110 kbit/s for stereo at 44100 Hz).
+inline constexpr float kMusicQuality = 0.3f;
+
 }  // namespace soundgen

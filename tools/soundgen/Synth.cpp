@@ -33,6 +33,13 @@ Mix::Mix(double seconds, bool loop)
       left_(static_cast<std::size_t>(std::llround(seconds * kSampleRate)), 0.0f),
       right_(left_.size(), 0.0f) {}
 
+Mix Mix::OfFrames(std::size_t frames, bool loop) {
+    Mix m(0.0, loop);
+    m.left_.assign(frames, 0.0f);
+    m.right_.assign(frames, 0.0f);
+    return m;
+}
+
 double Mix::Seconds() const { return static_cast<double>(left_.size()) / kSampleRate; }
 
 void Mix::Add(std::size_t frame, double l, double r) {

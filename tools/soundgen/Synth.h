@@ -41,6 +41,8 @@ struct Tone {
 class Mix {
 public:
     Mix(double seconds, bool loop);
+    /// A buffer of exactly `frames` sample frames.
+    static Mix OfFrames(std::size_t frames, bool loop);
 
     std::size_t Frames() const { return left_.size(); }
     double Seconds() const;

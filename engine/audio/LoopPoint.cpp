@@ -1,0 +1,89 @@
+#include "engine/audio/LoopPoint.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <vorbis/vorbisfile.h>
+
+namespace engine {
+
+std::int64_t LoopPoint::Scaled(std::int64_t frame, int deviceRate) const {
+    if (rate <= 0 || deviceRate == rate) return frame;
+    return (frame * deviceRate + rate / 2) / rate;
+}
+
+namespace {
+
+/// Owns an opened Vorbis file.
+class VorbisHandle {
+public:
+    VorbisHandle() = default;
+    ~VorbisHandle() {
+        if (open_) ov_clear(&file_);
+    }
+    VorbisHandle(const VorbisHandle&) = delete;
+    VorbisHandle& operator=(const VorbisHandle&) = delete;
+
+    int Open(const std::filesystem::path& path) {
+        const int rc = ov_fopen(path.string().c_str(), &file_);
+        open_ = rc == 0;
+        return rc;
+    }
+    OggVorbis_File* Get() { return &file_; }
+
+private:
+    OggVorbis_File file_{};
+    bool open_ = false;
+};
+
+std::optional<std::int64_t> ParseFrames(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+std::optional<LoopPoint> ReadLoopPoint(const std::filesystem::path& file, std::string& error) {
+    error.clear();
+    if (file.extension() != ".ogg") return std::nullopt;
+    VorbisHandle vf;
+    if (const int rc = vf.Open(file); rc != 0) {
+        error = file.string() + ": not a readable Ogg Vorbis file (libvorbisfile error " + std::to_string(rc) + ")";
+        return std::nullopt;
+    }
+    vorbis_comment* comments = ov_comment(vf.Get(), -1);
+    const char* start = comments ? vorbis_comment_query(comments, "LOOPSTART", 0) : nullptr;
+    if (!start) return std::nullopt;
+    const vorbis_info* info = ov_info(vf.Get(), -1);
+    LoopPoint p;
+    p.rate = info ? info->rate : 0;
+    p.totalFrames = static_cast<std::int64_t>(ov_pcm_total(vf.Get(), -1));
+    const std::optional<std::int64_t> frames = ParseFrames(start);
+    if (!frames) {
+        error = file.string() + ": LOOPSTART \"" + start + "\" is not a count of sample frames";
+        return std::nullopt;
+    }
+    if (p.rate <= 0 || p.totalFrames <= 0 || *frames >= p.totalFrames) {
+        error = file.string() + ": LOOPSTART " + start + " is not inside the song's " +
+                std::to_string(p.totalFrames) + " frames";
+        return std::nullopt;
+    }
+    p.startFrame = *frames;
+    p.endFrame = p.totalFrames;
+    if (const char* length = vorbis_comment_query(comments, "LOOPLENGTH", 0)) {
+        const std::optional<std::int64_t> n = ParseFrames(length);
+        if (!n || *n == 0 || *n > p.totalFrames - p.startFrame) {
+            error = file.string() + ": LOOPLENGTH \"" + length + "\" does not fit the song's " +
+                    std::to_string(p.totalFrames) + " frames after LOOPSTART " + start;
+            return std::nullopt;
+        }
+        p.endFrame = p.startFrame + *n;
+    }
+    return p;
+}
+
+}  // namespace engine
