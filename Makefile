@@ -72,7 +72,8 @@ FUZZ_TARGETS = save_file_fuzz:tests/fixtures/corpus/save \
   pad_mapping_fuzz:fuzz/corpus/pad_mapping_fuzz \
   image_header_fuzz:fuzz/corpus/image_header_fuzz \
   atlas_file_fuzz:fuzz/corpus/atlas_file_fuzz \
-  project_file_fuzz:fuzz/corpus/project_file_fuzz
+  project_file_fuzz:fuzz/corpus/project_file_fuzz \
+  tiled_map_fuzz:fuzz/corpus/tiled_map_fuzz
 FUZZ_RUN = $(if $(FUZZ_ONLY),$(filter $(addsuffix :%,$(FUZZ_ONLY)),$(FUZZ_TARGETS)),$(FUZZ_TARGETS))
 
 fuzz: setup

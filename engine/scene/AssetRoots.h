@@ -25,6 +25,8 @@ public:
     /// "scenes/NAME.json" or "prefabs/NAME.json" for a data name.
     static std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
     static std::string PrefabFile(const std::string& name) { return "prefabs/" + name + ".json"; }
+    /// "scenes/NAME.tmj": a scene drawn as a Tiled map.
+    static std::string SceneMapFile(const std::string& name) { return "scenes/" + name + ".tmj"; }
     /// The folders as one text for error messages.
     std::string Describe() const;
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/TiledMapReader.h"
 
 namespace engine {
 
@@ -23,8 +24,9 @@ void CollectFromObject(const nlohmann::json& object, std::vector<std::string>& o
 
 }  // namespace
 
-SceneFileJob::SceneFileJob(std::string sceneName, AssetRoots roots, std::set<std::string> known)
-    : sceneName_(std::move(sceneName)), roots_(std::move(roots)), known_(std::move(known)) {}
+SceneFileJob::SceneFileJob(std::string sceneName, AssetRoots roots, std::set<std::string> known,
+                           const TypeRegistry* types)
+    : sceneName_(std::move(sceneName)), roots_(std::move(roots)), known_(std::move(known)), types_(types) {}
 
 SceneFileJob::~SceneFileJob() {
     Cancel();
@@ -44,16 +46,24 @@ void SceneFileJob::Join() {
 }
 
 JsonFile::Result SceneFileJob::ReadScene(const AssetRoots& roots, const std::string& name,
-                                         const JsonFile::Progress& progress) {
+                                         const TypeRegistry* types, const JsonFile::Progress& progress) {
     std::string relative = AssetRoots::SceneFile(name);
-    auto path = roots.Locate(relative);
-    if (!path) {
-        JsonFile::Result missing;
-        missing.file = relative;
-        missing.error = relative + ": file not found in " + roots.Describe();
-        return missing;
+    std::string map = AssetRoots::SceneMapFile(name);
+    for (const auto& folder : roots.Folders()) {
+        AssetRoots one({folder});
+        if (auto path = one.Locate(map)) return ReadSceneFile(*path, roots, types, progress);
+        if (auto path = one.Locate(relative)) return ReadSceneFile(*path, roots, types, progress);
     }
-    return JsonFile::Read(*path, progress);
+    JsonFile::Result missing;
+    missing.file = relative;
+    missing.error = relative + ": file not found in " + roots.Describe();
+    return missing;
+}
+
+JsonFile::Result SceneFileJob::ReadSceneFile(const std::filesystem::path& path, const AssetRoots& roots,
+                                             const TypeRegistry* types, const JsonFile::Progress& progress) {
+    if (path.extension() == ".tmj") return TiledMapReader::Read(path, roots, types);
+    return JsonFile::Read(path, progress);
 }
 
 void SceneFileJob::CollectPrefabs(const nlohmann::json& doc, std::vector<std::string>& out) {
@@ -69,7 +79,7 @@ void SceneFileJob::Advance(float value) {
 
 void SceneFileJob::Run() {
     try {
-        output_.scene = ReadScene(roots_, sceneName_, [this](std::size_t done, std::size_t total) {
+        output_.scene = ReadScene(roots_, sceneName_, types_, [this](std::size_t done, std::size_t total) {
             if (total > 0) Advance(kSceneReadShare * static_cast<float>(done) / static_cast<float>(total));
         });
         Advance(kSceneParsedAt);

@@ -14,7 +14,9 @@
 
 namespace engine {
 
-/// Reads and parses a scene file, and the prefab files its prefab instances name,
+class TypeRegistry;
+
+/// Reads and parses a scene file (or translates a Tiled map), and the prefab files its prefab instances name,
 /// on a background thread. It never touches a Scene: the main thread builds from
 /// Output() once Finished(). Progress counts bytes read and files parsed.
 class SceneFileJob {
@@ -28,8 +30,10 @@ public:
     /// Most prefab files one job reads ahead; the rest are read when built.
     static constexpr std::size_t kMaxPrefabs = 4096;
 
-    /// `known`: prefabs the loader already holds (not read again).
-    SceneFileJob(std::string sceneName, AssetRoots roots, std::set<std::string> known);
+    /// `known`: prefabs the loader already holds (not read again). `types` types a
+    /// map's field values; it must not change while the job runs.
+    SceneFileJob(std::string sceneName, AssetRoots roots, std::set<std::string> known,
+                 const TypeRegistry* types = nullptr);
     /// Cancels the work and waits for the thread.
     ~SceneFileJob();
     SceneFileJob(const SceneFileJob&) = delete;
@@ -47,9 +51,13 @@ public:
     /// The files read. Only after Finished() (or Join()).
     Output& Result() { return output_; }
 
-    /// Finds "scenes/NAME.json" in the roots and reads it (also used for direct loads).
+    /// Finds the scene in the roots and reads it (also used for direct loads): in each
+    /// folder in turn, the map "scenes/NAME.tmj" before the file "scenes/NAME.json".
     static JsonFile::Result ReadScene(const AssetRoots& roots, const std::string& name,
-                                      const JsonFile::Progress& progress = {});
+                                      const TypeRegistry* types = nullptr, const JsonFile::Progress& progress = {});
+    /// Reads a scene file, or translates it when it is a Tiled map (".tmj").
+    static JsonFile::Result ReadSceneFile(const std::filesystem::path& path, const AssetRoots& roots,
+                                          const TypeRegistry* types, const JsonFile::Progress& progress = {});
     /// Names of the prefabs that the objects of a scene or prefab document instantiate.
     static void CollectPrefabs(const nlohmann::json& doc, std::vector<std::string>& out);
 
@@ -60,6 +68,7 @@ private:
     std::string sceneName_;
     AssetRoots roots_;
     std::set<std::string> known_;
+    const TypeRegistry* types_ = nullptr;
     Output output_;
     std::atomic<float> progress_{0.0f};
     std::atomic<bool> finished_{false};

@@ -74,7 +74,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& nameO
     request->async = std::make_shared<AsyncLoad>(*name);
     std::vector<std::string> cached = loader_->Prefabs().Names();
     request->job =
-        std::make_shared<SceneFileJob>(*name, roots_, std::set<std::string>(cached.begin(), cached.end()));
+        std::make_shared<SceneFileJob>(*name, roots_, std::set<std::string>(cached.begin(), cached.end()), &types_);
     request->job->Start();
     request->async->Track(request->job);
     if (paced_) request->async->ShowProgress(0.0f);
@@ -94,7 +94,7 @@ bool SceneManager::LoadInitial(const std::string& nameOrAlias) {
     if (!name || shutDown_) return false;
     if (pending_) Retire(std::move(pending_), AsyncLoad::State::Superseded);
     std::string canonical = *name;
-    return Switch(SceneFileJob::ReadScene(roots_, canonical), canonical, true, nullptr).empty();
+    return Switch(SceneFileJob::ReadScene(roots_, canonical, &types_), canonical, true, nullptr).empty();
 }
 
 std::string SceneManager::LoadSceneFromText(const std::string& text, const std::string& virtualPath) {
@@ -102,7 +102,7 @@ std::string SceneManager::LoadSceneFromText(const std::string& text, const std::
 }
 
 std::string SceneManager::LoadSceneFromFile(const std::filesystem::path& file) {
-    return Switch(JsonFile::Read(file), "", false, nullptr);
+    return Switch(SceneFileJob::ReadSceneFile(file, roots_, &types_), "", false, nullptr);
 }
 
 GameObject* SceneManager::InstantiateFromText(const std::string& text, const std::string& virtualPath,
@@ -196,7 +196,7 @@ void SceneManager::Activate(std::unique_ptr<Request> request) {
         for (const auto& [name, prefab] : read.prefabs) loader_->Prefabs().Adopt(name, prefab);
         file = std::move(read.scene);
     } else {
-        file = SceneFileJob::ReadScene(roots_, request->name);
+        file = SceneFileJob::ReadScene(roots_, request->name, &types_);
     }
     Switch(file, request->name, true, request->async.get());
 }
@@ -220,7 +220,7 @@ std::string SceneManager::Switch(const JsonFile::Result& file, const std::string
         log_.Error(error);
         if (async) async->Finish(AsyncLoad::State::Failed);
         if (allowFallback && name != kFallbackScene && buildList_.Contains(kFallbackScene))
-            Switch(SceneFileJob::ReadScene(roots_, kFallbackScene), kFallbackScene, false, nullptr);
+            Switch(SceneFileJob::ReadScene(roots_, kFallbackScene, &types_), kFallbackScene, false, nullptr);
         return error;
     }
     // Hooks may destroy or move later roots; hold them weakly.

@@ -83,7 +83,7 @@ public:
     /// names it in errors. The active name is the text's "name", else the path's stem.
     /// Returns "" or the error line (also logged). No fallback.
     std::string LoadSceneFromText(const std::string& text, const std::string& virtualPath);
-    /// The same for a scene file anywhere on disk.
+    /// The same for a scene file (or a Tiled map, ".tmj") anywhere on disk.
     std::string LoadSceneFromFile(const std::filesystem::path& file);
     /// Builds one object tree (a prefab file's JSON or a bare OBJECT) into the current
     /// scene under `parent` and runs its hooks; nullptr (error logged) on bad data.

@@ -263,6 +263,7 @@ std::vector<Case> Cases() {
                 for (const char* folder : {"scenes", "prefabs"}) {
                     fs::create_directories(overlay / folder);
                     for (const auto& entry : fs::directory_iterator(source / folder)) {
+                        if (!entry.is_regular_file()) continue;
                         std::string text = e2e::ReadText(entry.path());
                         for (std::size_t at; (at = text.find("\"DejaVuSans")) != std::string::npos;)
                             text.replace(at, 11, "\"EmberleapMissingSans");

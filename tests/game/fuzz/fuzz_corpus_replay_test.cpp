@@ -22,6 +22,7 @@
 #include "fuzz/ProjectFileInput.h"
 #include "fuzz/SaveFileInput.h"
 #include "fuzz/SceneFileInput.h"
+#include "fuzz/TiledMapInput.h"
 #include "tests/fixtures/TestPaths.h"
 
 namespace {
@@ -47,6 +48,7 @@ const FuzzTarget kTargets[] = {
     {"image_header_fuzz", "fuzz/corpus/image_header_fuzz", &game::fuzz::ImageHeaderInput},
     {"atlas_file_fuzz", "fuzz/corpus/atlas_file_fuzz", &game::fuzz::AtlasFileInput},
     {"project_file_fuzz", "fuzz/corpus/project_file_fuzz", &game::fuzz::ProjectFileInput},
+    {"tiled_map_fuzz", "fuzz/corpus/tiled_map_fuzz", &game::fuzz::TiledMapInput},
 };
 
 std::string ReadBytes(const fs::path& file) {
