@@ -460,20 +460,38 @@ Image MovingPlatform() {
     return img;
 }
 
+// A spring trap, not a mushroom: it throws the hero high but bites, so it wears
+// the spikes' steel and red. Stage 1 is the spring pressed down, 2 it thrown up.
 Image FlingPad(int stage) {
     ShapeCanvas c(32, 24);
-    const int cap = c.AddMaterial(Ramp{Pal::Wine, Pal::Crimson, Pal::Scarlet, Pal::Orange});
-    const int stalk = c.AddMaterial(Ramp{Pal::Sand, Pal::Cream, Pal::White});
-    const int spot = c.AddMaterial(Ramp{Pal::Cream, Pal::White}, false);
-    const double squash = stage == 1 ? 0.6 : (stage == 2 ? 1.3 : 1.0);
-    const double capY = 23.0 - 6.0 * squash - 5.0;
-    c.Rect(12.0, capY + 3.0, 8.0, 23.0 - capY - 3.0, stalk, Lit(0.0));
-    c.Ellipse({16.0, capY + 2.0}, 14.0 / std::sqrt(squash), 6.0 * squash, 0, cap, Lit(0.0));
-    c.Rect(2.5, capY + 2.0, 27.0, 2.0, cap, Lit(-0.3));
-    for (Vec2 s : {Vec2{9, -1}, Vec2{16, -3}, Vec2{23, -1}}) {
-        c.Circle({s.x, capY + 2.0 + s.y * squash}, 1.6, spot, Step(1, 2));
+    const int steel = c.AddMaterial(kSteel);
+    const int red = c.AddMaterial(kRed);
+    const int plate = c.AddMaterial(Ramp{Pal::Wine, Pal::Crimson, Pal::Scarlet});
+    const int coil = c.AddMaterial(Ramp{Pal::Slate, Pal::Stone, Pal::Ash});
+    const int base = c.AddMaterial(Ramp{Pal::Night, Pal::Slate, Pal::Stone});
+    const double lift = stage == 1 ? 2.0 : (stage == 2 ? 9.0 : 5.0);
+    const double plateY = 18.0 - lift;
+    // The coil between the base and the plate, one zig a turn.
+    const int turns = 3;
+    const double turn = (18.0 - (plateY + 3.0)) / turns;
+    for (int i = 0; i < turns; ++i) {
+        const double y = plateY + 3.0 + i * turn;
+        c.Polygon({{9.0, y}, {23.0, y + turn * 0.5}, {23.0, y + turn * 0.5 + 1.5}, {9.0, y + 1.5}}, coil, Lit(0.1));
+        c.Polygon({{23.0, y + turn * 0.5}, {9.0, y + turn}, {9.0, y + turn + 1.5}, {23.0, y + turn * 0.5 + 1.5}}, coil,
+                  Lit(-0.1));
     }
-    return c.Resolve(true);
+    c.Rect(3.0, plateY, 26.0, 3.5, plate, Lit(0.1));
+    // Thorns along the plate's top edge.
+    for (int i = 0; i < 4; ++i) {
+        const double x = 6.5 + i * 6.3;
+        c.Polygon({{x - 2.6, plateY + 0.5}, {x, plateY - 4.5}, {x + 2.6, plateY + 0.5}}, steel, Lit(i % 2 ? 0.0 : 0.1));
+        c.Polygon({{x - 0.9, plateY - 1.5}, {x, plateY - 4.5}, {x + 0.9, plateY - 1.5}}, red, Lit(0.1));
+    }
+    c.Rect(1.0, 18.0, 30.0, 5.5, base, Lit(0.0));
+    Image img = c.Resolve(true);
+    // Warning stripes on the base, as on the spikes.
+    for (int x = 2; x < 30; ++x) img.Set(x, 20, Colour((x / 3) % 2 == 0 ? Pal::Amber : Pal::Ink));
+    return img;
 }
 
 Image Wind(int frame) {

@@ -310,6 +310,61 @@ Mix Bat() {
     return m;
 }
 
+// The ambient loops below are played over and over by the audio zones, so each is a
+// looping mix: whatever runs past the end comes round to the start without a seam.
+
+// Falling water: a steady low rush with a brighter hiss riding on it, and drops
+// that plink here and there (the same ones every loop, placed by a fixed step).
+Mix Water() {
+    constexpr double kLength = 4.0;
+    Mix m(kLength, true);
+    Tone rush = Of(Wave::Noise, 6000, 0.55, {0.0, 0.0, 1.0, 0.0});
+    rush.lowpass = 700;
+    m.Play(rush, 0.0, kLength);
+    Tone hiss = Of(Wave::Noise, 12000, 0.18, {0.0, 0.0, 1.0, 0.0});
+    hiss.lowpass = 3800;
+    hiss.highpass = 1500;
+    m.Play(hiss, 0.0, kLength);
+    // Slow swells so the rush breathes instead of droning.
+    for (int i = 0; i < 4; ++i) {
+        Tone swell = Of(Wave::Noise, 5000, 0.3, {0.6, 0.2, 0.7, 0.6});
+        swell.lowpass = 450 + 150 * i;
+        swell.lowpassEnd = 900;
+        m.Play(swell, i * 1.0 + 0.2, 1.2);
+    }
+    double at = 0.13;
+    for (int i = 0; i < 11; ++i) {
+        Tone drop = Of(Wave::Sine, 900 + (i * 373) % 700, 0.22, Pluck(0.05));
+        drop.freqEnd = drop.freq * 1.8;
+        m.Play(drop, at, 0.03);
+        at += 0.29 + (i * 0.137 - std::floor(i * 0.137)) * 0.2;
+    }
+    return m;
+}
+
+// Wind through the ruins: low filtered noise whose cutoff rises and falls in long
+// gusts, with a faint whistle at the top of each.
+Mix Wind() {
+    constexpr double kLength = 6.0;
+    Mix m(kLength, true);
+    Tone bed = Of(Wave::Noise, 4000, 0.35, {0.0, 0.0, 1.0, 0.0});
+    bed.lowpass = 350;
+    m.Play(bed, 0.0, kLength);
+    const double gusts[] = {0.0, 2.1, 3.9};
+    for (int i = 0; i < 3; ++i) {
+        Tone gust = Of(Wave::Noise, 5000, 0.5, {0.9, 0.4, 0.6, 0.9});
+        gust.lowpass = 300;
+        gust.lowpassEnd = 1100 + 200 * i;
+        m.Play(gust, gusts[i], 1.4);
+        Tone whistle = Of(Wave::Sine, 620 + 90 * i, 0.05, {0.7, 0.3, 0.5, 0.7});
+        whistle.freqEnd = whistle.freq * 0.8;
+        whistle.vibratoDepth = 0.4;
+        whistle.vibratoRate = 3.0;
+        m.Play(whistle, gusts[i] + 0.5, 1.0);
+    }
+    return m;
+}
+
 }  // namespace
 
 std::vector<float> MakeEffect(std::string_view name) {
@@ -327,7 +382,8 @@ std::vector<float> MakeEffect(std::string_view name) {
         {"error", Error},          {"gear", GearSound},
         {"break", Break},          {"talk", Talk},
         {"spring", Spring},        {"missile", Missile},
-        {"bat", Bat}};
+        {"bat", Bat},              {"water", Water},
+        {"wind", Wind}};
     const auto it = kMakers.find(name);
     if (it == kMakers.end()) return {};
     Mix m = it->second();
@@ -338,8 +394,9 @@ std::vector<float> MakeEffect(std::string_view name) {
     for (float v : out) energy += static_cast<double>(v) * v;
     const double rms = std::sqrt(energy / static_cast<double>(out.size()));
     const double gain = rms > kMaxRms ? kMaxRms / rms : 1.0;
-    // A 5 ms fade so an echo's tail never ends on a step.
-    const std::size_t fade = std::min<std::size_t>(out.size(), kSampleRate / 200);
+    // A 5 ms fade so an echo's tail never ends on a step; a loop's end runs on into
+    // its start instead.
+    const std::size_t fade = m.Loops() ? 0 : std::min<std::size_t>(out.size(), kSampleRate / 200);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::size_t left = out.size() - i;
         const double f = left < fade ? static_cast<double>(left - 1) / fade : 1.0;

@@ -7,10 +7,10 @@ namespace soundgen {
 
 /// Every sound soundgen writes. artgen reads the same lists to put the audio files
 /// into the asset manifest, so the two can never disagree.
-inline constexpr std::array<std::string_view, 25> kEffects = {
+inline constexpr std::array<std::string_view, 27> kEffects = {
     "click", "jump",  "land",  "footstep", "coin",       "hit",   "enemyhit", "gameover", "finish",
     "dash",  "swing1", "swing2", "explosion", "item",     "heal",  "door",     "checkpoint", "buy",
-    "error", "gear",  "break", "talk",  "spring",   "missile",   "bat"};
+    "error", "gear",  "break", "talk",  "spring",   "missile",   "bat",     "water",    "wind"};
 
 inline constexpr std::array<std::string_view, 7> kMusic = {"menu",   "cutscene", "level1", "level2",
                                                            "level3", "level4",   "level5"};

@@ -45,6 +45,8 @@ public:
     static Mix OfFrames(std::size_t frames, bool loop);
 
     std::size_t Frames() const { return left_.size(); }
+    /// Made to be played over and over.
+    bool Loops() const { return loop_; }
     double Seconds() const;
 
     /// Renders `tone` from `start` seconds, held for `gate` seconds, then released.

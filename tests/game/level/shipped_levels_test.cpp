@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/flying/HomingMissile.h"
 #include "game/hazards/EnemyTrigger.h"
+#include "game/level/AudioZoneArea.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/CameraShake.h"
 #include "game/player/FolowCam.h"
@@ -92,6 +93,23 @@ TEST_F(ShippedLevelTest, TheDashAfterImageIsTheHerosPoseInTheChosenSkin) {
     ASSERT_NE(hero->GetSprite(), nullptr);
     EXPECT_EQ(image->GetSprite()->atlas, hero->GetSprite()->atlas) << "the chosen skin's atlas, not the first one's";
     EXPECT_NE(image->GetSprite()->atlas->Name().find("verdant"), std::string::npos) << image->GetSprite()->atlas->Name();
+}
+
+TEST_F(ShippedLevelTest, AmbientZonesLoopTheirOwnSoundsAndNeverASong) {
+    std::size_t zones = 0;
+    for (const char* level : kLevels) {
+        Load(level);
+        for (const game::AudioZoneArea* zone : S().FindBehaviours<game::AudioZoneArea>(true)) {
+            ++zones;
+            EXPECT_EQ(zone->clip.Name().rfind("sfx/", 0), 0u) << level << ": " << zone->Object().Name() << " plays "
+                                                            << zone->clip.Name();
+        }
+    }
+    EXPECT_GT(zones, 0u);
+    Load("Level4");
+    const auto* falls = At("AudioZones/WaterfallSound").Get<game::AudioZoneArea>();
+    ASSERT_NE(falls, nullptr);
+    EXPECT_EQ(falls->clip.Name(), "sfx/water") << "the waterfall sounds like water";
 }
 
 TEST_F(ShippedLevelTest, AnExplodedMissileStaysSpentThroughItsWakeZoneAndARespawnBeforeIt) {
