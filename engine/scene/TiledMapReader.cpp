@@ -633,6 +633,10 @@ void Translation::Members(json& object, const json& props, const std::string& wh
             std::optional<json> numbers = v.is_string() ? NumberList(v.get<std::string>()) : std::nullopt;
             if (!numbers || numbers->size() > 3) Fail(where, "scale: expected \"sx, sy\" or \"sx, sy, sz\"");
             object["scale"] = *numbers;
+        } else if (name == "rotation") {
+            std::optional<json> numbers = v.is_string() ? NumberList(v.get<std::string>()) : std::nullopt;
+            if (!numbers || numbers->size() != 3) Fail(where, "rotation: expected Euler degrees \"x, y, z\"");
+            object["rotation"] = *numbers;
         } else if (name == "z") {
             if (!v.is_number()) Fail(where, "z: " + detail::TypeError("number", v));
             if (object.contains("position")) object["position"] = json::array({object["position"][0], object["position"][1], v});
