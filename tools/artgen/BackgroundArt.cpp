@@ -146,7 +146,6 @@ Image DuskFar() {
     Gradient(img, {Pal::Violet, Pal::Purple, Pal::Orchid, Pal::Scarlet, Pal::Orange, Pal::Amber, Pal::Gold}, 0, 260);
     Gradient(img, {Pal::Gold}, 260, kH);
     Stars(img, 60, 70, 71);
-    Disc(img, 320, 215, 34, Pal::Cream, Pal::Gold, 70);
     Ridge(img, Pal::Purple, Pal::Orchid, 240, 65, 3, 0.9, 72);
     Mist(img, 235, 285, Colour(Pal::Orchid).WithAlpha(120), 73);
     Ridge(img, Pal::Violet, Pal::Purple, 280, 28, 5, 0.3, 74);
