@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
@@ -22,9 +24,11 @@ namespace style = gallery_style;
 namespace {
 
 constexpr float kArtPixelsPerUnit = 32.0f;
-constexpr const char* kDepths[] = {"far", "mid", "near"};
+// The sky goes on above the far layer, out of the usual view: it shows with the
+// layers on their own but not in the view they make together.
+constexpr const char* kDepths[] = {"sky", "far", "mid", "near"};
 // Widths a second each depth drifts by: nearer layers pass faster.
-constexpr float kDepthSpeed[] = {0.004f, 0.015f, 0.035f};
+constexpr float kDepthSpeed[] = {0.004f, 0.004f, 0.015f, 0.035f};
 constexpr float kCloudSpeed = 0.008f;
 // Behind pictures that are mostly see-through, so their dark shapes still show.
 constexpr engine::Color kSky{0.431f, 0.659f, 0.800f, 1.0f};    // sky #6ea8cc
@@ -50,6 +54,15 @@ void Strip(GalleryPageBuilder& page, const Layer& layer, const SDL_FRect& rect, 
     page.Page().images.push_back(layer.entry->image);
 }
 
+// The depth's index in kDepths, from the end of the picture's name ("forest_mid").
+std::size_t DepthOf(const Layer& layer) {
+    const std::string& name = layer.entry->name;
+    const std::string depth = name.substr(name.rfind('_') + 1);
+    for (std::size_t i = 0; i < std::size(kDepths); ++i)
+        if (depth == kDepths[i]) return i;
+    return 0;
+}
+
 std::string SizeText(const Layer& layer) {
     return layer.entry->name + " · " + std::to_string(layer.image->Width()) + "×" +
            std::to_string(layer.image->Height());
@@ -72,22 +85,29 @@ void AddSetting(GalleryBook& book, const std::string& setting, const std::vector
     page.Fill({view.x - 2.0f, view.y - 2.0f, view.w + 4.0f, view.h + 4.0f}, style::kCard);
     std::string speeds;
     int order = 0;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        Strip(page, layers[i], view, 1.0f, kDepthSpeed[std::min<std::size_t>(i, 2)], order += 2);
+    bool first = true;
+    for (const Layer& layer : layers) {
+        const std::size_t depth = DepthOf(layer);
+        if (std::string_view(kDepths[depth]) == "sky") continue;
+        Strip(page, layer, view, 1.0f, kDepthSpeed[depth], order += 2);
         // Clouds drift between the sky and the hills.
-        if (i == 0 && clouds) {
+        if (first && clouds) {
             const float h =
                 static_cast<float>(clouds->image->Height()) * view.w / static_cast<float>(clouds->image->Width());
             Strip(page, *clouds, {view.x, view.y + 16.0f, view.w, h}, 1.0f, kCloudSpeed, order + 1);
         }
+        first = false;
         if (!speeds.empty()) speeds += ", ";
-        speeds += layers[i].entry->name + " " + Percent(kDepthSpeed[std::min<std::size_t>(i, 2)]);
+        speeds += layer.entry->name + " " + Percent(kDepthSpeed[depth]);
     }
     page.Label(speeds + " of its width a second" + (clouds ? ", with clouds" : ""),
                {view.x, view.y + view.h + 10.0f, view.w, style::kLabelLine}, style::kLabelSize, style::kLabel);
 
     // The layers on their own, on a lighter ground so dark silhouettes show.
-    const float thumbW = 256.0f, thumbH = 144.0f;
+    // As large as they fit one under another, at most 256×144.
+    const float gap = 6.0f + style::kLabelLine + 16.0f;
+    const float room = (style::kViewHeight - top - 8.0f) / static_cast<float>(std::max<std::size_t>(layers.size(), 1));
+    const float thumbH = std::min(144.0f, room - gap), thumbW = thumbH * 16.0f / 9.0f;
     const float x = view.x + view.w + 24.0f;
     float y = top;
     for (const Layer& layer : layers) {
@@ -95,7 +115,7 @@ void AddSetting(GalleryBook& book, const std::string& setting, const std::vector
         Strip(page, layer, {x, y, thumbW, thumbH}, 1.0f, 0.0f, 50);
         page.Label(SizeText(layer), {x, y + thumbH + 6.0f, thumbW, style::kLabelLine}, style::kLabelSize,
                    style::kLabel);
-        y += thumbH + 6.0f + style::kLabelLine + 16.0f;
+        y += thumbH + gap;
     }
 }
 
