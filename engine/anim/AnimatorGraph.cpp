@@ -256,6 +256,17 @@ std::string FieldCodec<AnimatorGraphRef>::Read(const Json& j, AnimatorGraphRef& 
     return {};
 }
 
+void FieldCodec<AnimatorGraphRef>::Art(const Json& j, ArtNames& out) {
+    if (!j.is_object()) return;
+    auto states = j.find("states");
+    if (states == j.end() || !states->is_array()) return;
+    for (const Json& state : *states) {
+        if (!state.is_object()) continue;
+        auto clip = state.find("clip");
+        if (clip != state.end() && clip->is_string()) out.AddAtlasOf(clip->get<std::string>());
+    }
+}
+
 Json FieldCodec<AnimatorGraphRef>::Write(const AnimatorGraphRef& v) {
     if (v.inlineData.is_object()) return v.inlineData;
     return v.name.empty() ? Json(nullptr) : Json(v.name);

@@ -104,6 +104,9 @@ struct FieldCodec<AnimatorGraphRef> {
     static constexpr const char* name = "animator graph (name or object)";
     static std::string Read(const Json& j, AnimatorGraphRef& out, FieldReader& r);
     static Json Write(const AnimatorGraphRef& v);
+    /// The atlases of an inline graph's clips; a named graph's file is read when
+    /// the field is.
+    static void Art(const Json& j, ArtNames& out);
 };
 
 }  // namespace engine

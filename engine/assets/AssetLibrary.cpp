@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorGraph.h"
+#include "engine/assets/ArtReadAhead.h"
 #include "engine/assets/ImageHeader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
@@ -41,6 +42,13 @@ bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& err
     }
     out = *file.json;
     return true;
+}
+
+// SDL_image sets up its PNG decoder on first use without a lock: done here, on the
+// main thread, before any worker decodes.
+void PreparePngDecoder() {
+    static const bool prepared = (IMG_Init(IMG_INIT_PNG), true);
+    (void)prepared;
 }
 
 void SetError(std::string* out, const std::string& text) {
@@ -181,14 +189,20 @@ AssetLibrary::AssetLibrary(std::vector<std::filesystem::path> roots, Log* log) :
 AssetLibrary::~AssetLibrary() = default;
 
 void AssetLibrary::SetRoots(std::vector<std::filesystem::path> roots) {
+    EndReadAhead();
     roots_ = std::move(roots);
     failures_.clear();
     scannedAtlases_ = false;
 }
 
 std::optional<std::filesystem::path> AssetLibrary::Find(const std::filesystem::path& relativePath) const {
+    return FindIn(roots_, relativePath);
+}
+
+std::optional<std::filesystem::path> AssetLibrary::FindIn(const std::vector<std::filesystem::path>& roots,
+                                                          const std::filesystem::path& relativePath) {
     if (relativePath.empty() || relativePath.is_absolute()) return std::nullopt;
-    for (const auto& root : roots_) {
+    for (const auto& root : roots) {
         std::error_code ec;
         std::filesystem::path p = root / relativePath;
         if (std::filesystem::is_regular_file(p, ec)) return p;
@@ -224,6 +238,58 @@ SDL_Surface* AssetLibrary::DecodePicture(const std::filesystem::path& file, std:
     return converted;
 }
 
+std::string AssetLibrary::AtlasPictureKey(const std::string& image) {
+    if (image.empty() || std::filesystem::path(image).is_absolute() || image.find("..") != std::string::npos) return {};
+    return (std::filesystem::path("atlases") / image).generic_string();
+}
+
+void AssetLibrary::ReadAhead(const ArtNames& names) {
+    if (names.entries.empty()) return;
+    PreparePngDecoder();
+    if (!readAhead_) readAhead_ = std::make_unique<ArtReadAhead>(ArtReadAhead::DefaultWorkers(), &DecodePicture);
+    for (const auto& [key, image] : images_) readAhead_->Keep(key);
+    for (const auto& [key, reason] : failures_)
+        if (key.rfind("image:", 0) == 0) readAhead_->Keep(key.substr(6));
+    auto pictureOf = [roots = roots_](const Json& atlas) -> std::optional<std::pair<std::string, std::filesystem::path>> {
+        auto image = atlas.is_object() ? atlas.find("image") : atlas.end();
+        if (image == atlas.end() || !image->is_string()) return std::nullopt;
+        std::string key = AtlasPictureKey(image->get<std::string>());
+        if (key.empty()) return std::nullopt;
+        auto file = FindIn(roots, key);
+        if (!file) return std::nullopt;
+        return std::make_pair(std::move(key), std::move(*file));
+    };
+    for (const ArtNames::Entry& e : names.entries) {
+        if (e.atlas) {
+            if (atlases_.count(e.name) || failures_.count("atlas:" + e.name) || e.name.find('/') != std::string::npos ||
+                e.name.find("..") != std::string::npos)
+                continue;
+            if (auto file = Find(std::filesystem::path("atlases") / (e.name + ".json")))
+                readAhead_->AddAtlas(e.name, *file, pictureOf);
+        } else if (auto file = Find(e.name)) {
+            readAhead_->AddPicture(e.name, *file);
+        }
+    }
+}
+
+void AssetLibrary::EndReadAhead() {
+    if (readAhead_) readAhead_->Drop();
+}
+
+std::size_t AssetLibrary::PicturesDecoded() const {
+    return decodedHere_ + (readAhead_ ? readAhead_->Decoded() : 0);
+}
+
+SDL_Surface* AssetLibrary::Decode(const std::string& key, const std::filesystem::path& file, std::string& reason) {
+    if (readAhead_ && readAhead_->Active())
+        if (std::optional<ArtReadAhead::Picture> ahead = readAhead_->TakePicture(key, file)) {
+            reason = std::move(ahead->reason);
+            return ahead->surface;
+        }
+    ++decodedHere_;
+    return DecodePicture(file, reason);
+}
+
 const Image* AssetLibrary::GetImage(std::string_view relativePath, std::string* error) {
     return LoadImage(relativePath, error, true);
 }
@@ -242,7 +308,7 @@ const Image* AssetLibrary::LoadImage(std::string_view relativePath, std::string*
     if (!path) {
         reason = "image \"" + key + "\" not found under the asset folders";
     } else {
-        converted = DecodePicture(*path, reason);
+        converted = Decode(key, *path, reason);
     }
     if (!converted) {
         failures_[failureKey] = reason;
@@ -284,9 +350,11 @@ const Atlas* AssetLibrary::GetAtlas(std::string_view name, std::string* error) {
     std::filesystem::path rel = std::filesystem::path("atlases") / (key + ".json");
     auto path = Find(rel);
     if (!path) return fail("atlas \"" + key + "\": " + rel.string() + " not found under the asset folders");
-    Json j;
-    std::string reason;
-    if (!ReadJsonFile(*path, j, reason)) return fail("atlas \"" + key + "\": " + reason);
+    std::optional<JsonFile::Result> ahead;
+    if (readAhead_ && readAhead_->Active()) ahead = readAhead_->TakeAtlas(key, *path);
+    const JsonFile::Result file = ahead ? std::move(*ahead) : JsonFile::Read(*path);
+    if (!file.Ok()) return fail("atlas \"" + key + "\": " + file.error);
+    const Json& j = *file.json;
     const std::string where = "atlas " + path->string() + ": ";
     if (!j.is_object()) return fail(where + "must be a JSON object");
     if (!j.contains("format") || !j["format"].is_number_integer() || j["format"].get<int>() != 1)
@@ -298,17 +366,15 @@ const Atlas* AssetLibrary::GetAtlas(std::string_view name, std::string* error) {
             return fail(where + "\"pixelsPerUnit\" must be above 0");
         ppu = j["pixelsPerUnit"].get<float>();
     }
-    std::string imageName = j["image"].get<std::string>();
-    if (imageName.empty() || std::filesystem::path(imageName).is_absolute() || imageName.find("..") != std::string::npos)
-        return fail(where + "\"image\" must be a file name beside the JSON");
-    std::string imageRel = (rel.parent_path() / imageName).generic_string();
+    std::string imageRel = AtlasPictureKey(j["image"].get<std::string>());
+    if (imageRel.empty()) return fail(where + "\"image\" must be a file name beside the JSON");
     std::string imageError;
     // The atlas reports the fault, as its own.
     const Image* image = LoadImage(imageRel, &imageError, false);
     if (!image) return fail(where + imageError);
 
     auto atlas = std::make_unique<Atlas>(key, image, ppu);
-    reason = ReadAtlasTables(j, *atlas);
+    std::string reason = ReadAtlasTables(j, *atlas);
     if (!reason.empty()) return fail(where + reason);
     const Atlas* out = atlas.get();
     atlases_.emplace(key, std::move(atlas));

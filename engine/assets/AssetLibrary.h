@@ -21,8 +21,10 @@ struct SDL_Surface;
 
 namespace engine {
 
+class ArtReadAhead;
 class Log;
 struct AnimatorGraph;
+struct ArtNames;
 
 /// Finds and caches the game's art: atlases (PNG + JSON of sprites and clips), plain
 /// images (tiling backgrounds), animator graphs, and the textures made from them for
@@ -30,6 +32,8 @@ struct AnimatorGraph;
 /// generated folder first, then the hand-written one). Loading is on demand; a file
 /// that is missing or bad is reported once with its path and reason and reads as
 /// absent afterwards. Returned pointers stay valid for the library's lifetime.
+/// A load may have pictures decoded ahead on worker threads (ReadAhead); they are
+/// still taken, and their failures reported, where and when they are asked for.
 /// Main thread only.
 class AssetLibrary {
 public:
@@ -68,6 +72,9 @@ public:
 
     /// The first existing file `relativePath` under the roots, or nothing.
     std::optional<std::filesystem::path> Find(const std::filesystem::path& relativePath) const;
+    /// The same under `roots` (any thread).
+    static std::optional<std::filesystem::path> FindIn(const std::vector<std::filesystem::path>& roots,
+                                                       const std::filesystem::path& relativePath);
 
     /// The atlas `atlases/<name>.json` (+ its PNG), or nullptr with `error` set.
     const Atlas* GetAtlas(std::string_view name, std::string* error = nullptr);
@@ -89,6 +96,18 @@ public:
     /// its header has passed ImageHeader's bounds; null with `reason` (naming the file)
     /// when the file cannot be read, is not a regular file, or is refused or broken.
     static SDL_Surface* DecodePicture(const std::filesystem::path& file, std::string& reason);
+    /// The key of the picture an atlas file's "image" names ("atlases/<image>"), or
+    /// "" when it is not a file name beside the JSON.
+    static std::string AtlasPictureKey(const std::string& image);
+
+    /// Starts decoding, on worker threads, the pictures of the atlases and images in
+    /// `names` that are neither loaded nor known to fail, and reading those atlas
+    /// files, while the caller goes on; the getters then take them as they ask.
+    void ReadAhead(const ArtNames& names);
+    /// Drops what was read ahead and never asked for; call when the load is over.
+    void EndReadAhead();
+    /// Pictures decoded so far, on this thread or ahead.
+    std::size_t PicturesDecoded() const;
 
     /// The texture of `image` for `renderer`, created on first use (nearest-neighbour
     /// scaling, alpha blending). Null if it cannot be created.
@@ -100,6 +119,8 @@ private:
     void Report(const std::string& message);
     const Image* LoadImage(std::string_view relativePath, std::string* error, bool report);
     void LoadAllAtlases();
+    /// The picture `key` from `file`: taken from the read-ahead, or decoded now.
+    SDL_Surface* Decode(const std::string& key, const std::filesystem::path& file, std::string& reason);
 
     std::vector<std::filesystem::path> roots_;
     Log* log_ = nullptr;
@@ -110,6 +131,8 @@ private:
     std::map<std::string, std::shared_ptr<const AnimatorGraph>, std::less<>> graphs_;
     std::map<std::string, std::string, std::less<>> failures_;
     std::unordered_map<SDL_Renderer*, std::unordered_map<const Image*, SDL_Texture*>> textures_;
+    std::unique_ptr<ArtReadAhead> readAhead_;
+    std::size_t decodedHere_ = 0;
 };
 
 }  // namespace engine

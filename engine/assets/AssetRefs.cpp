@@ -25,6 +25,10 @@ std::string ReadNamed(const Json& j, Handle& out, FieldReader& r, const char* ty
 
 Json WriteName(const std::string& name) { return name.empty() ? Json(nullptr) : Json(name); }
 
+void AtlasOfQualified(const Json& j, ArtNames& out) {
+    if (j.is_string()) out.AddAtlasOf(j.get<std::string>());
+}
+
 }  // namespace
 
 std::string FieldCodec<SpriteRef>::Read(const Json& j, SpriteRef& out, FieldReader& r) {
@@ -35,6 +39,7 @@ std::string FieldCodec<SpriteRef>::Read(const Json& j, SpriteRef& out, FieldRead
     });
 }
 Json FieldCodec<SpriteRef>::Write(const SpriteRef& v) { return WriteName(v.sprite ? v.sprite->FullName() : v.name); }
+void FieldCodec<SpriteRef>::Art(const Json& j, ArtNames& out) { AtlasOfQualified(j, out); }
 
 std::string FieldCodec<ClipRef>::Read(const Json& j, ClipRef& out, FieldReader& r) {
     return ReadNamed(j, out, r, name, "clip", [](AssetLibrary& a, ClipRef& o, std::string& e) {
@@ -43,6 +48,7 @@ std::string FieldCodec<ClipRef>::Read(const Json& j, ClipRef& out, FieldReader& 
     });
 }
 Json FieldCodec<ClipRef>::Write(const ClipRef& v) { return WriteName(v.name); }
+void FieldCodec<ClipRef>::Art(const Json& j, ArtNames& out) { AtlasOfQualified(j, out); }
 
 std::string FieldCodec<AtlasRef>::Read(const Json& j, AtlasRef& out, FieldReader& r) {
     return ReadNamed(j, out, r, name, "atlas", [](AssetLibrary& a, AtlasRef& o, std::string& e) {
@@ -51,6 +57,9 @@ std::string FieldCodec<AtlasRef>::Read(const Json& j, AtlasRef& out, FieldReader
     });
 }
 Json FieldCodec<AtlasRef>::Write(const AtlasRef& v) { return WriteName(v.name); }
+void FieldCodec<AtlasRef>::Art(const Json& j, ArtNames& out) {
+    if (j.is_string()) out.AddAtlas(j.get<std::string>());
+}
 
 std::string FieldCodec<ImageRef>::Read(const Json& j, ImageRef& out, FieldReader& r) {
     return ReadNamed(j, out, r, name, "image", [](AssetLibrary& a, ImageRef& o, std::string& e) {
@@ -59,5 +68,8 @@ std::string FieldCodec<ImageRef>::Read(const Json& j, ImageRef& out, FieldReader
     });
 }
 Json FieldCodec<ImageRef>::Write(const ImageRef& v) { return WriteName(v.name); }
+void FieldCodec<ImageRef>::Art(const Json& j, ArtNames& out) {
+    if (j.is_string()) out.AddImage(j.get<std::string>());
+}
 
 }  // namespace engine

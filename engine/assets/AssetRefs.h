@@ -43,29 +43,35 @@ struct ImageRef {
 
 // Each codec reads a name (null or "" = none) and resolves it through
 // FieldReader::Assets(); with no asset library or an unknown name it returns the reason.
+// Art names the atlas of an "atlas/..." name; a bare sprite name names none, as its
+// atlas is known only once loaded atlases are searched.
 template <>
 struct FieldCodec<SpriteRef> {
     static constexpr const char* name = "sprite name (\"atlas/sprite\")";
     static std::string Read(const Json& j, SpriteRef& out, FieldReader& r);
     static Json Write(const SpriteRef& v);
+    static void Art(const Json& j, ArtNames& out);
 };
 template <>
 struct FieldCodec<ClipRef> {
     static constexpr const char* name = "clip name (\"atlas/clip\")";
     static std::string Read(const Json& j, ClipRef& out, FieldReader& r);
     static Json Write(const ClipRef& v);
+    static void Art(const Json& j, ArtNames& out);
 };
 template <>
 struct FieldCodec<AtlasRef> {
     static constexpr const char* name = "atlas name";
     static std::string Read(const Json& j, AtlasRef& out, FieldReader& r);
     static Json Write(const AtlasRef& v);
+    static void Art(const Json& j, ArtNames& out);
 };
 template <>
 struct FieldCodec<ImageRef> {
     static constexpr const char* name = "image path";
     static std::string Read(const Json& j, ImageRef& out, FieldReader& r);
     static Json Write(const ImageRef& v);
+    static void Art(const Json& j, ArtNames& out);
 };
 
 }  // namespace engine

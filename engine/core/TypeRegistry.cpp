@@ -11,6 +11,17 @@ std::string detail::TypeError(const char* expected, const Json& got) {
            (got.is_primitive() ? " " + got.dump() : std::string());
 }
 
+void ArtNames::Add(bool atlas, const std::string& name) {
+    if (name.empty()) return;
+    for (const Entry& e : entries)
+        if (e.atlas == atlas && e.name == name) return;
+    entries.push_back({atlas, name});
+}
+
+void ArtNames::AddAtlasOf(const std::string& qualified) {
+    if (auto slash = qualified.find('/'); slash != std::string::npos) AddAtlas(qualified.substr(0, slash));
+}
+
 std::string detail::ListTooLong(std::size_t size) {
     return "a list of " + std::to_string(size) + " elements, more than the " + std::to_string(kMaxFieldListLength) +
            " a field may hold";

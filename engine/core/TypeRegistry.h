@@ -36,10 +36,38 @@ public:
     virtual AssetLibrary* Assets() = 0;
 };
 
+/// The art that values of a data file name, in the order they ask for it: atlases
+/// by name and plain images by path under the asset roots. Gathered from a scene's
+/// files before they are built, so that its pictures can be decoded meanwhile.
+struct ArtNames {
+    struct Entry {
+        bool atlas = false;
+        std::string name;
+        bool operator==(const Entry&) const = default;
+    };
+    /// Each name once, first asked first.
+    std::vector<Entry> entries;
+
+    /// Adds a name not seen yet; an empty one is ignored.
+    void AddAtlas(const std::string& name) { Add(true, name); }
+    void AddImage(const std::string& path) { Add(false, path); }
+    /// Adds the atlas of an "atlas/item" name; a bare name names no atlas.
+    void AddAtlasOf(const std::string& qualified);
+
+private:
+    void Add(bool atlas, const std::string& name);
+};
+
 /// Reads and writes one field type from and to JSON. Specialise it for new field
-/// types next to the type (render, audio and ui do so for their assets).
+/// types next to the type (render, audio and ui do so for their assets). A codec of
+/// a type that names art also has `static void Art(const Json&, ArtNames&)`, which
+/// adds what a value would load, without loading it and whatever the value holds.
 template <class T, class Enable = void>
 struct FieldCodec;
+
+/// A field type whose codec says which art its values name.
+template <class T>
+concept NamesArt = requires(const Json& j, ArtNames& out) { FieldCodec<T>::Art(j, out); };
 
 /// Longest list a field of data may hold: lists are read into memory element by
 /// element, so a file must not be able to ask for millions of them.
@@ -176,6 +204,12 @@ struct FieldCodec<std::vector<T>> {
         for (const T& e : v) a.push_back(FieldCodec<T>::Write(e));
         return a;
     }
+    static void Art(const Json& j, ArtNames& out)
+        requires NamesArt<T>
+    {
+        if (!j.is_array()) return;
+        for (const Json& e : j) FieldCodec<T>::Art(e, out);
+    }
 };
 
 /// One field of a behaviour type, as the data files name it.
@@ -184,6 +218,8 @@ struct FieldInfo {
     std::string typeName;
     std::function<std::string(Behaviour&, const Json&, FieldReader&)> read;
     std::function<Json(const Behaviour&)> write;
+    /// Adds the art a value names; empty for fields that name none.
+    std::function<void(const Json&, ArtNames&)> art;
 };
 
 /// An operation that data (buttons, animation events, gear events, Invoke) may call
@@ -233,6 +269,7 @@ public:
             return FieldCodec<M>::Read(j, static_cast<C&>(b).*member, r);
         };
         f.write = [member](const Behaviour& b) { return FieldCodec<M>::Write(static_cast<const C&>(b).*member); };
+        if constexpr (NamesArt<M>) f.art = [](const Json& j, ArtNames& out) { FieldCodec<M>::Art(j, out); };
         Replace(info_.fields, std::move(f), &FieldInfo::key);
         return *this;
     }

@@ -2,18 +2,38 @@
 
 #include <set>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/SceneArt.h"
 #include "engine/scene/SceneFileJob.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
 namespace {
+
 const char* kBuildListFile = "scenes/build.json";
-}
+
+// Ends a scene's read-ahead of art however its load ends: what it never asked for
+// is not kept.
+class ReadAheadEnd {
+public:
+    explicit ReadAheadEnd(AssetLibrary* assets) : assets_(assets) {}
+    ~ReadAheadEnd() { Now(); }
+    ReadAheadEnd(const ReadAheadEnd&) = delete;
+    ReadAheadEnd& operator=(const ReadAheadEnd&) = delete;
+    void Now() {
+        if (assets_) assets_->EndReadAhead();
+    }
+
+private:
+    AssetLibrary* assets_;
+};
+
+}  // namespace
 
 SceneManager::SceneManager(Scene& scene, const TypeRegistry& types, Log& log, SceneManagerOptions options)
     : scene_(scene),
@@ -203,6 +223,11 @@ void SceneManager::Activate(std::unique_ptr<Request> request) {
 
 std::string SceneManager::Switch(const JsonFile::Result& file, const std::string& name, bool allowFallback,
                                  AsyncLoad* async) {
+    // The pictures the new scene will ask for are decoded on worker threads while the
+    // old objects go and the new ones are built, until the new scene's hooks have run.
+    AssetLibrary* assets = scene_.Svc().assets;
+    ReadAheadEnd readAheadEnd(assets);
+    if (assets && file.Ok()) assets->ReadAhead(SceneArt(types_, loader_->Prefabs()).Collect(*file.json));
     // Loads requested by the hooks below wait for the next frame's end.
     scene_.UnloadNonPersistent();
     std::string error = file.error;
@@ -219,6 +244,7 @@ std::string SceneManager::Switch(const JsonFile::Result& file, const std::string
     if (!error.empty()) {
         log_.Error(error);
         if (async) async->Finish(AsyncLoad::State::Failed);
+        readAheadEnd.Now();
         if (allowFallback && name != kFallbackScene && buildList_.Contains(kFallbackScene))
             Switch(SceneFileJob::ReadScene(roots_, kFallbackScene, &types_), kFallbackScene, false, nullptr);
         return error;
