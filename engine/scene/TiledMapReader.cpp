@@ -39,6 +39,9 @@ struct Tileset {
     std::string name;
     std::string atlas;
     std::map<std::uint32_t, TileMeaning> tiles;
+    /// The class of each tile that has one: a tile object of that tile without a
+    /// class of its own instantiates it.
+    std::map<std::uint32_t, std::string> classes;
 };
 
 /// A field value property split up: `Sprite:SpriteRenderer.size[0]`.
@@ -180,6 +183,8 @@ private:
     void ReadTilesets();
     void ReadTileset(const json& entry, std::size_t index);
     const TileMeaning& TileAt(std::uint32_t gid, const std::string& where) const;
+    /// The class of the tile `gid` in its tileset, or "".
+    std::string TileClass(std::uint32_t gid) const;
     void ReadTemplate();
     void CollectLayers(const json& layers, int depth);
     void IndexObjects();
@@ -315,6 +320,9 @@ void Translation::ReadTileset(const json& entry, std::size_t index) {
                 Fail(where, "tiles: each needs a whole-number id");
             auto id = static_cast<std::uint32_t>(t["id"].get<std::uint64_t>());
             std::string tileWhere = where + ": tile " + std::to_string(id);
+            for (const char* key : {"type", "class"})
+                if (auto c = t.find(key); c != t.end() && c->is_string() && !c->get<std::string>().empty())
+                    set.classes[id] = c->get<std::string>();
             TileMeaning meaning;
             for (const json& p : Properties(t, tileWhere)) {
                 const std::string& name = p["name"].get_ref<const std::string&>();
@@ -336,6 +344,15 @@ void Translation::ReadTileset(const json& entry, std::size_t index) {
         }
     }
     tilesets_.push_back(std::move(set));
+}
+
+std::string Translation::TileClass(std::uint32_t gid) const {
+    const Tileset* best = nullptr;
+    for (const Tileset& t : tilesets_)
+        if (t.firstGid <= gid && (!best || t.firstGid > best->firstGid)) best = &t;
+    if (!best) return {};
+    auto it = best->classes.find(gid - best->firstGid);
+    return it == best->classes.end() ? std::string() : it->second;
 }
 
 const TileMeaning& Translation::TileAt(std::uint32_t gid, const std::string& where) const {
@@ -429,6 +446,10 @@ void Translation::IndexObjects() {
                     if (!c->is_string()) Fail(ObjectWhere(m), std::string(key) + ": " + detail::TypeError("text", *c));
                     if (!c->get<std::string>().empty()) m.prefab = c->get<std::string>();
                 }
+            if (auto gid = o.find("gid"); gid != o.end()) {
+                if (!gid->is_number_unsigned()) Fail(ObjectWhere(m), "gid: expected a tile number");
+                if (m.prefab.empty()) m.prefab = TileClass(static_cast<std::uint32_t>(gid->get<std::uint64_t>() & kGidMask));
+            }
             if (m.name.find('/') != std::string::npos)
                 Fail(ObjectWhere(m), "object names cannot contain '/'");
             bool structured = false;
@@ -693,14 +714,16 @@ void Translation::Members(json& object, const json& props, const std::string& wh
 json Translation::ObjectFromMap(const MapObject& m, bool members) {
     const json& o = *m.source;
     std::string where = ObjectWhere(m);
-    for (const char* unread : {"gid", "text", "polygon"})
-        if (o.contains(unread)) Fail(where, std::string(unread == std::string("gid") ? "tile" : unread) + " objects are not read");
+    for (const char* unread : {"text", "polygon"})
+        if (o.contains(unread)) Fail(where, std::string(unread) + " objects are not read");
     double x = Number(o, "x", 0, where) + m.offset.x;
     double y = Number(o, "y", 0, where) + m.offset.y;
     double w = Number(o, "width", 0, where);
     double h = Number(o, "height", 0, where);
     double rotation = Number(o, "rotation", 0, where);
-    bool point = o.value("point", false) || o.contains("polyline");
+    // A tile object stands at its anchor (its tileset's object alignment); its size
+    // is only its picture's.
+    bool point = o.value("point", false) || o.contains("polyline") || o.contains("gid");
     if (!point && (w != 0 || h != 0)) {
         // A box stands for its centre; Tiled turns it about its top-left corner.
         double r = rotation * 3.14159265358979323846 / 180.0;

@@ -69,7 +69,10 @@ fs::path Convert(const std::string& level, const fs::path& dir, engine::World& w
     engine::JsonFile::Result scene = engine::JsonFile::Read(Assets() / "scenes" / (level + ".json"));
     engine::JsonFile::Result templ = engine::JsonFile::Read(Assets() / "scenes" / "templates" / "Level.json");
     EXPECT_TRUE(scene.Ok() && templ.Ok()) << scene.error << templ.error;
-    tools::SceneToMap::Output out = tools::SceneToMap::Convert(*scene.json, (*templ.json)["objects"], w.Types());
+    std::string artError;
+    const auto art = tools::SceneToMap::Art::Load(EMBERLEAP_GENERATED_ASSETS, dir / "scenes", artError);
+    EXPECT_EQ(artError, "");
+    tools::SceneToMap::Output out = tools::SceneToMap::Convert(*scene.json, (*templ.json)["objects"], w.Types(), art);
     EXPECT_EQ(out.error, "");
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / (level + ".tmj")) << out.map.dump(1);

@@ -49,13 +49,14 @@ void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-const char* kTileset = R"({"type": "tileset", "name": "terrain", "tilewidth": 32, "tileheight": 32, "tilecount": 2,
+const char* kTileset = R"({"type": "tileset", "name": "terrain", "tilewidth": 32, "tileheight": 32, "tilecount": 3,
   "tiles": [
     {"id": 0, "properties": [{"name": "char", "type": "string", "value": "#"},
                              {"name": "sprite", "type": "string", "value": "ground"},
                              {"name": "solid", "type": "bool", "value": true}]},
     {"id": 1, "properties": [{"name": "char", "type": "string", "value": "="},
-                             {"name": "solid", "type": "bool", "value": true}]}]})";
+                             {"name": "solid", "type": "bool", "value": true}]},
+    {"id": 2, "type": "Crate"}]})";
 
 const char* kTemplate = R"({"format": 1, "objects": [
   {"name": "Manager", "components": [{"type": "Probe"}]},
@@ -173,6 +174,18 @@ TEST_F(TiledMapTest, LayersObjectsAndTemplateBecomeTheScene) {
     // An unclassed object named after a template object places it.
     EXPECT_EQ(At("Goal"), glm::vec3(3, 4, 0));
     EXPECT_EQ(ProbeAt("Goal").label, "goal");
+}
+
+TEST_F(TiledMapTest, ATileObjectIsAnInstanceOfItsTilesClassAtItsAnchor) {
+    // Its box is only its picture's size: the object stands at x, y.
+    ASSERT_EQ(Load(Map("", R"(, {"id": 9, "name": "Dropped", "gid": 3, "x": 64, "y": 32, "width": 20, "height": 40},
+        {"id": 10, "name": "Flipped", "gid": 2147483651, "x": 0, "y": 0, "width": 20, "height": 40,
+         "properties": [{"name": "Probe.label", "type": "string", "value": "own"}]})")),
+              "");
+    EXPECT_EQ(At("Crates/Dropped"), glm::vec3(0, 4, 0));
+    ASSERT_NE(world_->GetScene().FindByPath("Crates/Dropped/Lid"), nullptr);
+    EXPECT_EQ(At("Crates/Flipped"), glm::vec3(-2, 5, 0));
+    EXPECT_EQ(ProbeAt("Crates/Flipped").label, "own");
 }
 
 TEST_F(TiledMapTest, BadMapsAreRefusedWithTheMapTheObjectAndTheReason) {

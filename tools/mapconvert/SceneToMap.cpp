@@ -1,11 +1,15 @@
 #include "tools/mapconvert/SceneToMap.h"
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/TileGrid.h"
+#include "tools/mapconvert/TerrainTileset.h"
 
 namespace tools {
 
@@ -39,8 +43,8 @@ std::string NumberText(const json& a) {
 /// One conversion; the paths of the map's objects are known before any value is written.
 class Conversion {
 public:
-    Conversion(const json& scene, const json& templ, const engine::TypeRegistry& types)
-        : scene_(scene), template_(templ), types_(types) {}
+    Conversion(const json& scene, const json& templ, const engine::TypeRegistry& types, const SceneToMap::Art& art)
+        : scene_(scene), template_(templ), types_(types), art_(art) {}
 
     SceneToMap::Output Run();
 
@@ -67,7 +71,9 @@ private:
     const json& scene_;
     const json& template_;
     const engine::TypeRegistry& types_;
+    const SceneToMap::Art& art_;
     std::map<std::string, long long> ids_;
+    int terrainTileCount_ = 0;
     json tileset_;
     long long nextId_ = 1;
     double originX_ = 0;
@@ -191,11 +197,17 @@ json Conversion::MapObject(const Placed& p) {
         m["polyline"] = points;
         props.push_back(Property("path", "string", pathField));
         if (!names.empty()) props.push_back(Property("points", "string", names));
-    } else if (o.contains("children")) {
-        props.push_back(Property("children", "string", o["children"].dump()));
-        m["point"] = true;
     } else {
-        m["point"] = true;
+        if (o.contains("children")) props.push_back(Property("children", "string", o["children"].dump()));
+        auto picture = art_.pictures.find(prefab);
+        if (picture != art_.pictures.end()) {
+            // A tile object of the prefab's picture; its anchor is the instance's position.
+            m["gid"] = 1 + terrainTileCount_ + picture->second.id;
+            m["width"] = picture->second.width;
+            m["height"] = picture->second.height;
+        } else {
+            m["point"] = true;
+        }
     }
     if (auto overrides = o.find("overrides"); overrides != o.end())
         for (auto k = overrides->begin(); k != overrides->end(); ++k) {
@@ -232,24 +244,22 @@ json Conversion::TileLayer(const json& terrain) {
         for (char c : r.get<std::string>())
             if (c != '.' && c != ' ' && glyphs.find(c) == std::string::npos) glyphs += c;
     }
-    json tiles = json::array();
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        std::string g(1, glyphs[i]);
-        json tp = json::array({Property("char", "string", g), Property("solid", "bool", solid.find(glyphs[i]) != std::string::npos)});
-        if (legend.contains(g)) tp.push_back(Property("sprite", "string", legend[g]));
-        tiles.push_back({{"id", i}, {"properties", tp}});
-    }
-    json tsProps = json::array();
-    if (comps[2].contains("atlas")) tsProps.push_back(Property("atlas", "string", comps[2]["atlas"]));
-    tileset_ = {{"type", "tileset"},       {"version", "1.8"}, {"tiledversion", "1.8.2"}, {"name", "terrain"},
-                {"tilewidth", 32},         {"tileheight", 32}, {"tilecount", glyphs.size()}, {"columns", 0},
-                {"margin", 0},             {"spacing", 0},     {"grid", {{"orientation", "orthogonal"}, {"width", 1}, {"height", 1}}},
-                {"tiles", tiles}};
-    if (!tsProps.empty()) tileset_["properties"] = tsProps;
+    const std::string atlas = comps[2].value("atlas", std::string(SceneToMap::kTerrainAtlas));
+    if (atlas != SceneToMap::kTerrainAtlas)
+        throw Unconvertible{"the terrain draws from atlas " + atlas + "; maps show terrain from " + SceneToMap::kTerrainAtlas};
+    TerrainTileset pieces(art_, atlas, legend, solid, comps[2].value("platforms", std::string()));
+    if (!pieces.error.empty()) throw Unconvertible{pieces.error};
+    for (char c : glyphs)
+        if (!legend.contains(std::string(1, c)))
+            throw Unconvertible{std::string("terrain character '") + c + "' has no sprite in the legend to show it with"};
+    tileset_ = pieces.Document();
+    terrainTileCount_ = pieces.TileCount();
+    engine::TileGrid cells;
+    for (const json& r : rows) cells.rows.push_back(r.get<std::string>());
+    cells.solid = solid;
     json data = json::array();
-    for (const json& r : rows)
-        for (char c : r.get<std::string>())
-            data.push_back(c == '.' || c == ' ' ? 0 : static_cast<long long>(glyphs.find(c)) + 1);
+    for (int y = 0; y < cells.Height(); ++y)
+        for (int x = 0; x < cells.Width(); ++x) data.push_back(pieces.CellTile(cells, x, y));
     width_ = static_cast<int>(w);
     height_ = static_cast<int>(rows.size());
     json props = json::array();
@@ -389,19 +399,70 @@ SceneToMap::Output Conversion::Run() {
                 {"width", width_},        {"height", height_},         {"tilewidth", 32},
                 {"tileheight", 32},       {"compressionlevel", -1},    {"nextlayerid", layerId},
                 {"nextobjectid", nextId_}, {"properties", mapProps},
-                {"tilesets", json::array({{{"firstgid", 1}, {"source", SceneToMap::kTilesetFile}}})},
+                {"tilesets", json::array({{{"firstgid", 1}, {"source", SceneToMap::kTilesetFile}},
+                                          {{"firstgid", 1 + terrainTileCount_}, {"source", art_.prefabTileset}}})},
                 {"layers", layers}};
     return {map, tileset_, ""};
 }
 
+// The size of a PNG picture from its header, without decoding it.
+bool PngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G')
+        return false;
+    auto big = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    width = big(16);
+    height = big(20);
+    return width > 0 && height > 0;
+}
+
+// `file` as a map in `folder` names it: relative where it can be.
+std::string Relative(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path a = std::filesystem::absolute(file, ec).lexically_normal();
+    std::filesystem::path b = std::filesystem::absolute(folder, ec).lexically_normal();
+    std::filesystem::path r = a.lexically_relative(b);
+    return (r.empty() ? a : r).generic_string();
+}
+
 }  // namespace
 
+SceneToMap::Art SceneToMap::Art::Load(const std::filesystem::path& generatedAssets, const std::filesystem::path& mapFolder,
+                                      std::string& error) {
+    Art art;
+    const std::filesystem::path atlas = generatedAssets / "atlases" / (std::string(kTerrainAtlas) + ".json");
+    engine::JsonFile::Result doc = engine::JsonFile::Read(atlas);
+    if (!doc.Ok()) {
+        error = doc.error;
+        return art;
+    }
+    art.terrainAtlas = *doc.json;
+    const std::filesystem::path picture = atlas.parent_path() / art.terrainAtlas.value("image", std::string());
+    if (!PngSize(picture, art.terrainImageWidth, art.terrainImageHeight)) {
+        error = picture.string() + ": not a PNG picture";
+        return art;
+    }
+    art.terrainImage = Relative(picture, mapFolder);
+    const std::filesystem::path prefabs = generatedAssets / "tiled" / "prefabs.tsj";
+    engine::JsonFile::Result tiles = engine::JsonFile::Read(prefabs);
+    if (!tiles.Ok()) {
+        error = tiles.error + " (the build writes it: cmake --build build)";
+        return art;
+    }
+    art.prefabTileset = Relative(prefabs, mapFolder);
+    for (const json& t : tiles.json->value("tiles", json::array()))
+        art.pictures[t.value("type", std::string())] = {t.value("id", 0), t.value("imagewidth", 0), t.value("imageheight", 0)};
+    art.prefabTileCount = tiles.json->value("tilecount", 0);
+    return art;
+}
+
 SceneToMap::Output SceneToMap::Convert(const json& scene, const json& templateObjects,
-                                       const engine::TypeRegistry& types) {
+                                       const engine::TypeRegistry& types, const Art& art) {
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
             return {{}, {}, "not a scene file"};
-        Conversion c(scene, templateObjects, types);
+        Conversion c(scene, templateObjects, types, art);
         return c.Run();
     } catch (const Unconvertible& u) {
         return {{}, {}, u.reason};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +20,35 @@ namespace tools {
 /// text in the `components` and `children` properties.
 class SceneToMap {
 public:
+    /// The build's pictures a map shows its world with.
+    struct Art {
+        /// The terrain atlas (atlases/tiles.json) and its picture, as the tileset names
+        /// it, with its size in pixels.
+        nlohmann::json terrainAtlas;
+        std::string terrainImage;
+        int terrainImageWidth = 0;
+        int terrainImageHeight = 0;
+        /// The prefab tileset (tiled/prefabs.tsj) as the map names it, and its tiles:
+        /// prefab name to tile id and picture size in pixels.
+        std::string prefabTileset;
+        struct Picture {
+            int id = 0;
+            int width = 0;
+            int height = 0;
+        };
+        std::map<std::string, Picture> pictures;
+        int prefabTileCount = 0;
+
+        /// Reads the build's generated assets folder; paths are named relative to
+        /// `mapFolder`, where the maps go. The reason it failed goes to `error`.
+        static Art Load(const std::filesystem::path& generatedAssets, const std::filesystem::path& mapFolder,
+                        std::string& error);
+    };
+
     /// The tileset the map names, written beside it.
     static constexpr const char* kTilesetFile = "terrain.tsj";
+    /// The atlas the terrain tileset cuts; a level's terrain must draw from it.
+    static constexpr const char* kTerrainAtlas = "tiles";
 
     struct Output {
         nlohmann::json map;
@@ -30,7 +59,7 @@ public:
 
     /// `templateObjects`: the object list of the level template the map will name.
     static Output Convert(const nlohmann::json& scene, const nlohmann::json& templateObjects,
-                          const engine::TypeRegistry& types);
+                          const engine::TypeRegistry& types, const Art& art);
 };
 
 }  // namespace tools

@@ -1,8 +1,10 @@
 // mapconvert SCENE.json... OUTDIR
 //
 // Turns JSON level scenes into Tiled maps that load to the same scenes: OUTDIR gets
-// <Scene>.tmj for each and the terrain tileset they share. The level template is
-// read from the source tree's assets/scenes/templates/Level.json.
+// <Scene>.tmj for each and the terrain tileset they share, a grid over the build's
+// terrain atlas; objects of prefabs with a picture are tiles of the build's prefab
+// tileset (assets/tiled/prefabs.tsj in the build tree). The level template is read
+// from the source tree's assets/scenes/templates/Level.json.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,12 @@ int main(int argc, char** argv) {
     const fs::path outDir = argv[argc - 1];
     std::error_code ec;
     fs::create_directories(outDir, ec);
+    std::string artError;
+    const tools::SceneToMap::Art art = tools::SceneToMap::Art::Load(EMBERLEAP_GENERATED_ASSETS, outDir, artError);
+    if (!artError.empty()) {
+        std::fprintf(stderr, "mapconvert: %s\n", artError.c_str());
+        return 1;
+    }
     int status = 0;
     for (int i = 1; i < argc - 1; ++i) {
         engine::JsonFile::Result scene = engine::JsonFile::Read(argv[i]);
@@ -60,7 +68,7 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        tools::SceneToMap::Output out = tools::SceneToMap::Convert(*scene.json, (*templ.json)["objects"], types);
+        tools::SceneToMap::Output out = tools::SceneToMap::Convert(*scene.json, (*templ.json)["objects"], types, art);
         if (!out.error.empty()) {
             std::fprintf(stderr, "mapconvert: %s: %s\n", argv[i], out.error.c_str());
             status = 1;
