@@ -1,10 +1,15 @@
 // Every JSON level converted to a Tiled map loads to the same scene: the same objects
 // with the same field values, also once Tiled has read and written the map back, and
-// the level's playthrough script gives the same trace.
+// the level's playthrough script gives the same trace; Tiled draws each map with its
+// terrain and objects' pictures.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -102,6 +107,32 @@ TEST_P(MapConversion, TheMapBuildsTheSameObjects) {
     auto fromExport = MakeWorld();
     ASSERT_EQ(fromExport->Scenes().LoadSceneFromFile(again), "");
     EXPECT_TRUE(SceneDump(*fromExport) == a) << "the map Tiled wrote back builds another scene";
+}
+
+TEST_P(MapConversion, TiledDrawsTheMapWithItsPictures) {
+    testing_support::TempDir dir;
+    auto w = MakeWorld();
+    const fs::path map = Convert(GetParam(), dir.Path(), *w);
+    const json doc = json::parse(e2e::ReadText(map));
+    const fs::path png = dir.Path() / "map.png";
+    const std::string draw = "QT_QPA_PLATFORM=offscreen tmxrasterizer " + map.string() + " " + png.string() + " 2>" +
+                             (dir.Path() / "tmxrasterizer.txt").string();
+    ASSERT_EQ(std::system(draw.c_str()), 0) << e2e::ReadText(dir.Path() / "tmxrasterizer.txt");
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, doc["width"].get<int>() * doc["tilewidth"].get<int>());
+    EXPECT_EQ(picture->h, doc["height"].get<int>() * doc["tileheight"].get<int>());
+    // Terrain, coins and creatures in their own colours, not one flat fill.
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < picture->h && colours.size() < 64; y += 3)
+        for (int x = 0; x < picture->w && colours.size() < 64; x += 3)
+            colours.insert(*reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                                   y * picture->pitch + x * 4));
+    SDL_FreeSurface(picture);
+    EXPECT_GE(colours.size(), 64u);
 }
 
 TEST_P(MapConversion, ThePlaythroughTraceIsTheSame) {

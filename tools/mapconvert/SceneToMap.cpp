@@ -18,6 +18,8 @@ using nlohmann::json;
 namespace {
 
 constexpr double kTile = 32.0;
+// Behind the map in Tiled, where the game draws its parallax layers: a daylight sky.
+constexpr const char* kSky = "#9cc9e6";
 
 struct Unconvertible {
     std::string reason;
@@ -397,7 +399,7 @@ SceneToMap::Output Conversion::Run() {
     json map = {{"type", "map"},          {"version", "1.8"},          {"tiledversion", "1.8.2"},
                 {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"infinite", false},
                 {"width", width_},        {"height", height_},         {"tilewidth", 32},
-                {"tileheight", 32},       {"compressionlevel", -1},    {"nextlayerid", layerId},
+                {"tileheight", 32},       {"compressionlevel", -1},    {"backgroundcolor", kSky},    {"nextlayerid", layerId},
                 {"nextobjectid", nextId_}, {"properties", mapProps},
                 {"tilesets", json::array({{{"firstgid", 1}, {"source", SceneToMap::kTilesetFile}},
                                           {{"firstgid", 1 + terrainTileCount_}, {"source", art_.prefabTileset}}})},
