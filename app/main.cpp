@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SceneTypes.h"
 #include "engine/app/AssetLocation.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineConfig.h"
@@ -26,7 +27,6 @@
 #include "engine/store/OutputFile.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSummary.h"
-#include "game/GameTypes.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     options.assetRoots = folders->art;
     options.sceneRoots = folders->scenes;
     engine::World world(options);
-    game::RegisterGameTypes(world.Types());
+    app::RegisterSceneTypes(world.Types());
     world.SetGameSpeedOverride(cl->gameSpeed);
     // The player's desktop settings (volumes, display, bindings) from the engine's own
     // config file; headless runs keep the defaults so replays stay exact.

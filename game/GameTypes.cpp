@@ -30,8 +30,6 @@
 #include "game/flow/Restart.h"
 #include "game/flow/UISpriteAnimation.h"
 #include "game/flow/npcCharacter.h"
-#include "game/gallery/GalleryBoard.h"
-#include "game/gallery/GalleryClipCard.h"
 #include "game/hazards/DangerParent.h"
 #include "game/hazards/DeadZone.h"
 #include "game/hazards/Destructible.h"
@@ -216,9 +214,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<LevelTimer>("LevelTimer");
     registry.Register<LevelClearTime>("LevelClearTime");
     registry.Register<BestTimeText>("BestTimeText");
-    // gallery
-    registry.Register<GalleryBoard>("GalleryBoard");
-    registry.Register<GalleryClipCard>("GalleryClipCard");
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Random.h"
 #include "engine/scene/AssetRoots.h"
-#include "game/level/CoinIdCheck.h"
-#include "game/level/CoinIdEditor.h"
 #include "game/persistence/AtomicFile.h"
+#include "tools/levelsource/CoinIdCheck.h"
+#include "tools/levelsource/CoinIdEditor.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string& error) {
     }
 }
 
-game::CoinIdEditor::PrefabReader PrefabsFor(const fs::path& scene, const std::vector<fs::path>& dirs) {
+levelsource::CoinIdEditor::PrefabReader PrefabsFor(const fs::path& scene, const std::vector<fs::path>& dirs) {
     std::vector<fs::path> search = dirs;
     search.push_back(scene.parent_path() / ".." / "prefabs");
     return [search](const std::string& name) -> std::optional<std::string> {
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, options)) return Usage(nullptr);
 
     engine::Random random(Seed());
-    const game::CoinIdEditor::IdMaker newId = [&random] { return engine::NewGuid(random); };
-    game::CoinIdCheck check;
+    const levelsource::CoinIdEditor::IdMaker newId = [&random] { return engine::NewGuid(random); };
+    levelsource::CoinIdCheck check;
     bool unreadable = false;
 
     for (const fs::path& scene : options.scenes) {
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto prefabs = PrefabsFor(scene, options.prefabDirs);
-        game::CoinIdReport report =
-            options.check ? game::CoinIdEditor::Scan(*text, prefabs) : game::CoinIdEditor::Fill(*text, prefabs, newId);
+        levelsource::CoinIdReport report = options.check ? levelsource::CoinIdEditor::Scan(*text, prefabs)
+                                                         : levelsource::CoinIdEditor::Fill(*text, prefabs, newId);
         if (!report.error.empty()) {
             std::fprintf(stderr, "%s: %s; the file is left as it was\n", name.c_str(), report.error.c_str());
             unreadable = true;

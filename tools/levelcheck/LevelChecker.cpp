@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "game/level/CoinIdEditor.h"
+#include "tools/levelsource/CoinIdEditor.h"
 
 namespace levelcheck {
 
@@ -69,7 +69,7 @@ void LevelChecker::Check(const std::string& name) {
                                    "\", but it is loaded as \"" + name + "\"");
     for (const std::string& logged : found.logProblems) verdict.problems.push_back(at + logged);
 
-    game::CoinIdReport coins;
+    levelsource::CoinIdReport coins;
     for (const PlacedObject& coin : found.coins) coins.coins.push_back({coin.path, coin.id});
     coinIds_.Add(verdict.file, coins);
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/AssetRoots.h"
-#include "game/level/CoinIdCheck.h"
 #include "tools/levelcheck/SceneSurvey.h"
+#include "tools/levelsource/CoinIdCheck.h"
 
 namespace levelcheck {
 
@@ -43,7 +43,7 @@ private:
     engine::AssetRoots roots_;
     int frames_;
     std::vector<SceneVerdict> verdicts_;
-    game::CoinIdCheck coinIds_;
+    levelsource::CoinIdCheck coinIds_;
 };
 
 }  // namespace levelcheck

@@ -17,12 +17,9 @@
 #include "game/hazards/EnemyTrigger.h"
 #include "game/hazards/PlatformCarrier.h"
 #include "game/level/CoinCollectedText.h"
-#include "game/level/CoinIdCheck.h"
-#include "game/level/CoinIdEditor.h"
 #include "game/level/Door.h"
 #include "game/level/Gear.h"
 #include "game/level/ParallaxBackground.h"
-#include "game/persistence/AtomicFile.h"
 #include "tests/game/level/level_test_support.h"
 
 namespace {
@@ -85,21 +82,6 @@ TEST_F(PlaygroundTest, LoadsAsADevelopmentSceneAndRunsWithoutComplaint) {
     ASSERT_NE(bg, nullptr);
     EXPECT_TRUE(bg->parallaxCamera) << "the main camera carries the parallax camera";
     EXPECT_EQ(bg->parallaxLayers.size(), 5u) << "sky, far, sun, mid and near";
-}
-
-TEST_F(PlaygroundTest, EveryCoinHasItsOwnId) {
-    const std::string text = game::AtomicFile::Read(file, 1u << 24);
-    const auto prefabs = [this](const std::string& name) -> std::optional<std::string> {
-        auto f = W().Svc().assets->Find("prefabs/" + name + ".json");
-        if (!f) return std::nullopt;
-        return game::AtomicFile::Read(*f, 1u << 24);
-    };
-    const game::CoinIdReport report = game::CoinIdEditor::Scan(text, prefabs);
-    ASSERT_EQ(report.error, "");
-    EXPECT_GE(report.coins.size(), 3u);
-    game::CoinIdCheck check;
-    check.Add("Playground.json", report);
-    EXPECT_TRUE(check.Problems().empty()) << check.Problems().front();
 }
 
 TEST_F(PlaygroundTest, TheGearOpensTheDoor) {
