@@ -37,7 +37,10 @@ std::size_t ArtReadAhead::DefaultWorkers() {
 }
 
 ArtReadAhead::ArtReadAhead(std::size_t workers, Decoder decode)
-    : workers_(std::max<std::size_t>(workers, 1)), decode_(decode) {}
+    : workers_(std::max<std::size_t>(workers, 1)), decode_(decode) {
+    // Room for every worker up front: adding one never reallocates (or throws).
+    threads_.reserve(workers_);
+}
 
 ArtReadAhead::~ArtReadAhead() {
     {
@@ -51,38 +54,47 @@ ArtReadAhead::~ArtReadAhead() {
         for (auto& [key, job] : *jobs) Free(job);
 }
 
-void ArtReadAhead::Queue(Job& job) {
+bool ArtReadAhead::Queue(Job& job) {
     queue_.push_back(&job);
     active_ = true;
-    // One more thread while there is more waiting than running; a machine that
-    // cannot give one leaves the job to its taker.
-    if (threads_.size() < workers_ && threads_.size() < queue_.size() + running_) {
-        try {
-            threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-        }
-    }
     wake_.notify_one();
+    // One more thread while there is more waiting than running.
+    return threads_.size() < workers_ && threads_.size() < queue_.size() + running_;
+}
+
+void ArtReadAhead::StartWorker() {
+    // Started with the lock free, so the workers already there go on taking jobs; a
+    // machine that cannot give a thread leaves the job to its taker.
+    try {
+        std::thread worker([this] { Work(); });
+        std::lock_guard lock(mutex_);
+        threads_.push_back(std::move(worker));
+    } catch (const std::system_error&) {
+    }
 }
 
 void ArtReadAhead::AddPicture(const std::string& key, const std::filesystem::path& file) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto [it, added] = pictures_.try_emplace(key);
     if (!added) return;
     it->second.key = key;
     it->second.file = file;
-    Queue(it->second);
+    const bool more = Queue(it->second);
+    lock.unlock();
+    if (more) StartWorker();
 }
 
 void ArtReadAhead::AddAtlas(const std::string& name, const std::filesystem::path& file, PictureOf pictureOf) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto [it, added] = atlases_.try_emplace(name);
     if (!added) return;
     it->second.atlas = true;
     it->second.key = name;
     it->second.file = file;
     it->second.pictureOf = std::move(pictureOf);
-    Queue(it->second);
+    const bool more = Queue(it->second);
+    lock.unlock();
+    if (more) StartWorker();
 }
 
 void ArtReadAhead::Keep(const std::string& key) {

@@ -93,7 +93,9 @@ private:
     };
     using Jobs = std::map<std::string, Job, std::less<>>;
 
-    void Queue(Job& job);
+    /// Queues `job` under the lock; true when one more worker should start.
+    bool Queue(Job& job);
+    void StartWorker();
     void Work();
     /// Runs `job` with the lock released around the work; `lock` is held on return.
     void Run(Job& job, std::unique_lock<std::mutex>& lock);

@@ -45,9 +45,17 @@ bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& err
 }
 
 // SDL_image sets up its PNG decoder on first use without a lock: done here, on the
-// main thread, before any worker decodes.
+// main thread, before any worker decodes. SDL also keeps one record per pixel format,
+// made by the first surface of that format and freed with the last; holding the two
+// that decoding uses (a PNG's RGBA and the pictures' ARGB) spares every decode
+// making and freeing them on whichever thread it runs.
 void PreparePngDecoder() {
-    static const bool prepared = (IMG_Init(IMG_INIT_PNG), true);
+    static const bool prepared = [] {
+        IMG_Init(IMG_INIT_PNG);
+        SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888);
+        SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+        return true;
+    }();
     (void)prepared;
 }
 
