@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/InstanceTable.h"
 #include "engine/store/DataDirectoryAccess.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ struct Services {
     DataDirectoryAccess dataAccess;
     /// Asks the application to end after this frame (World::RequestQuit); empty in worlds without one.
     std::function<void()> quit;
+    /// The world's own chosen behaviour of each type (InstanceTable).
+    InstanceTable instances;
 };
 
 }  // namespace engine

@@ -4,16 +4,15 @@
 
 namespace game {
 
-engine::Ref<AdsKeeper> AdsKeeper::instance_;
-
 void AdsKeeper::Describe(engine::TypeBuilder&) {}
 
 void AdsKeeper::OnCreated() {
-    if (instance_) {
+    engine::Ref<AdsKeeper>& first = Svc().instances.Of<AdsKeeper>();
+    if (first) {
         GetScene().Destroy(Object());
         return;
     }
-    instance_.Reset(this);
+    first.Reset(this);
     GetScene().MarkPersistent(Object());
 }
 

@@ -10,15 +10,14 @@ namespace game {
 /// first keeper wins and any later one removes its own object.
 class AdsKeeper : public engine::Behaviour {
 public:
-    /// The surviving keeper; only AdsKeeper sets it.
-    static const engine::Ref<AdsKeeper>& instance() { return instance_; }
+    /// The surviving keeper of `world`; only AdsKeeper sets it.
+    static const engine::Ref<AdsKeeper>& instance(engine::Services& world) {
+        return world.instances.Of<AdsKeeper>();
+    }
 
     static void Describe(engine::TypeBuilder& t);
 
     void OnCreated() override;
-
-private:
-    static engine::Ref<AdsKeeper> instance_;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ void RewardedAdsButtonCoins::ShowAd() {
     // A load that cannot even be asked for sends the menu home; the show is still
     // requested (and answers for itself).
     if (!TryLoadAd())
-        if (MainMenuHome* menu = MainMenuHome::instance.Get()) menu->ShowStartMenu();
+        if (MainMenuHome* menu = MainMenuHome::instance(Svc()).Get()) menu->ShowStartMenu();
     RequestShow();
 }
 

@@ -18,7 +18,7 @@ void RewardedAdsLevelEnd::ShowAd() {
 void RewardedAdsLevelEnd::Reward() {
     // The goal has already advanced the index, so this is the next level.
     const int index = GlobalDbValue::Global_currentlevelIndex(*Svc().store);
-    LoadingSceneManager::RequestLoad(Svc().log, "Level" + std::to_string(index));
+    LoadingSceneManager::RequestLoad(Svc(), "Level" + std::to_string(index));
 }
 
 }  // namespace game

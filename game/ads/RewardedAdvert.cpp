@@ -60,7 +60,7 @@ void RewardedAdvert::OnShowCompleted(const std::string& adUnitId, engine::AdShow
 }
 
 void RewardedAdvert::PlayRewardSound() {
-    if (SoundManager* sound = _soundManager.Get()) SoundManager::PlaySfx(sound->soundItemCollected, 1.0f);
+    if (SoundManager* sound = _soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundItemCollected, 1.0f);
 }
 
 }  // namespace game

@@ -117,7 +117,7 @@ engine::GameObject* Enemy::Spawn(const engine::Prefab& effect, const glm::vec3& 
 }
 
 void Enemy::Damage() {
-    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(sounds->sounddamageEnemy);
+    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(Svc(), sounds->sounddamageEnemy);
     health -= kHitDamage;
 
     const glm::vec3 p = GetTransform().Position();

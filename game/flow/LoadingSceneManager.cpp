@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<LoadingSceneManager> LoadingSceneManager::Instance;
+const engine::Ref<LoadingSceneManager>& LoadingSceneManager::Instance(engine::Services& world) { return world.instances.Of<LoadingSceneManager>(); }
 
 namespace {
 
@@ -34,7 +34,7 @@ void LoadingSceneManager::OnCreated() {
 }
 
 void LoadingSceneManager::OnFirstFrame() {
-    Instance.Reset(this);
+    Svc().instances.Of<LoadingSceneManager>().Reset(this);
     ShowLoadingScreen(false);
 }
 
@@ -44,17 +44,17 @@ void LoadingSceneManager::LoadLevelFunc(std::string levelName) {
     StartSequence(LoadAsynchronously(std::move(levelName)), "LoadAsynchronously");
 }
 
-bool LoadingSceneManager::RequestLoad(engine::Log* log, const std::string& levelName) {
-    if (LoadingSceneManager* loader = Instance.Get()) {
+bool LoadingSceneManager::RequestLoad(engine::Services& world, const std::string& levelName) {
+    if (LoadingSceneManager* loader = Instance(world).Get()) {
         loader->LoadLevelFunc(levelName);
         return true;
     }
-    if (log) log->Warning("no scene loader is ready yet: the request to load \"" + levelName + "\" is ignored");
+    if (engine::Log* log = world.log) log->Warning("no scene loader is ready yet: the request to load \"" + levelName + "\" is ignored");
     return false;
 }
 
-bool LoadingSceneManager::LoadUnderway() {
-    const LoadingSceneManager* loader = Instance.Get();
+bool LoadingSceneManager::LoadUnderway(engine::Services& world) {
+    const LoadingSceneManager* loader = Instance(world).Get();
     return loader && loader->Loading();
 }
 

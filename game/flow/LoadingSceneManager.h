@@ -8,7 +8,6 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
-class Log;
 class Slider;
 }  // namespace engine
 
@@ -20,9 +19,9 @@ namespace game {
 /// game goes through `Instance`.
 class LoadingSceneManager : public engine::Behaviour {
 public:
-    /// The loader of the current scene, set on the loader's first frame; empty while
-    /// no loader of this scene has had its first frame.
-    static engine::Ref<LoadingSceneManager> Instance;
+    /// The loader of the current scene of `world`, set on the loader's first frame;
+    /// empty while no loader of this scene has had its first frame.
+    static const engine::Ref<LoadingSceneManager>& Instance(engine::Services& world);
 
     /// Panel shown while a scene loads.
     engine::Ref<engine::GameObject> loadingScreen;
@@ -34,14 +33,14 @@ public:
     /// Shows the loading screen and, after 1 scaled second, loads `levelName`.
     void LoadLevelFunc(std::string levelName);
 
-    /// `Instance->LoadLevelFunc(levelName)`; while there is no `Instance` the request
-    /// is dropped with a warning in `log` (when given). True when it was passed on.
-    static bool RequestLoad(engine::Log* log, const std::string& levelName);
+    /// `Instance(world)->LoadLevelFunc(levelName)`; while there is no `Instance` the
+    /// request is dropped with a warning in the world's log. True when it was passed on.
+    static bool RequestLoad(engine::Services& world, const std::string& levelName);
 
     /// True from a LoadLevelFunc until the next scene replaces this one.
     bool Loading() const { return loading_; }
     /// True while the current scene's loader is taking the game to another scene.
-    static bool LoadUnderway();
+    static bool LoadUnderway(engine::Services& world);
 
     void OnCreated() override;
     void OnFirstFrame() override;

@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<MainMenuHome> MainMenuHome::instance;
+const engine::Ref<MainMenuHome>& MainMenuHome::instance(engine::Services& world) { return world.instances.Of<MainMenuHome>(); }
 
 namespace {
 
@@ -46,7 +46,7 @@ void MainMenuHome::Describe(engine::TypeBuilder& t) {
 }
 
 void MainMenuHome::OnCreated() {
-    instance.Reset(this);
+    Svc().instances.Of<MainMenuHome>().Reset(this);
     soundManager.Reset(GetScene().FindBehaviour<SoundManager>());
 }
 
@@ -88,10 +88,10 @@ void MainMenuHome::OnNewGameClicked() {
     if (!store) return;
     const int index = GlobalDbValue::Global_currentlevelIndex(*store);
     if (index != 0) {
-        LoadingSceneManager::RequestLoad(Svc().log, LevelToContinue(index));
+        LoadingSceneManager::RequestLoad(Svc(), LevelToContinue(index));
         Click();
     } else {
-        LoadingSceneManager::RequestLoad(Svc().log, "cutScene");
+        LoadingSceneManager::RequestLoad(Svc(), "cutScene");
     }
 }
 
@@ -105,7 +105,7 @@ void MainMenuHome::ClearPrefs() {
 }
 
 void MainMenuHome::Click() {
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundClick);
 }
 
 std::string MainMenuHome::LevelToContinue(int index) const {

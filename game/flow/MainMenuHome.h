@@ -11,8 +11,8 @@ namespace game {
 /// the game where the player's progress stands, and clears all stored progress.
 class MainMenuHome : public engine::Behaviour {
 public:
-    /// The main menu of the current scene, set when it is created.
-    static engine::Ref<MainMenuHome> instance;
+    /// The main menu of the current scene of `world`, set when it is created.
+    static const engine::Ref<MainMenuHome>& instance(engine::Services& world);
 
     engine::Ref<engine::GameObject> startMenu;
     engine::Ref<engine::GameObject> shopMenu;

@@ -55,7 +55,7 @@ void MainMenuLevel::OnDisabled() {
 
 void MainMenuLevel::LoadScene() {
     if (engine::SettingsStore* store = Svc().store) GlobalDbValue::SetGlobal_currentlevelIndex(*store, currentlevel);
-    LoadingSceneManager::RequestLoad(Svc().log, "Level" + std::to_string(currentlevel));
+    LoadingSceneManager::RequestLoad(Svc(), "Level" + std::to_string(currentlevel));
 }
 
 std::string MainMenuLevel::LockedMessage() const {
@@ -63,7 +63,7 @@ std::string MainMenuLevel::LockedMessage() const {
 }
 
 void MainMenuLevel::LockedClicked() {
-    SoundManager::PlaySfx(lockedSound);
+    SoundManager::PlaySfx(Svc(), lockedSound);
     if (engine::UiText* hint = lockedHint.Get()) {
         hint->SetText(LockedMessage());
         hint->Object().SetActive(true);

@@ -15,7 +15,7 @@
 
 namespace game {
 
-engine::Ref<MenuManager> MenuManager::instance;
+const engine::Ref<MenuManager>& MenuManager::instance(engine::Services& world) { return world.instances.Of<MenuManager>(); }
 
 namespace {
 
@@ -49,7 +49,7 @@ void MenuManager::Describe(engine::TypeBuilder& t) {
 }
 
 void MenuManager::OnCreated() {
-    instance.Reset(this);
+    Svc().instances.Of<MenuManager>().Reset(this);
     SetShown(StartMenu, false);
     SetShown(dialog, false);
     SetShown(GameOver, false);
@@ -106,7 +106,7 @@ void MenuManager::DisableMenu() { SetShown(Gui, false); }
 void MenuManager::Pause() {
     // The loading screen covers the panels: a press there would change what is
     // hidden under it, and a held clock would stop the loader's wait.
-    if (LoadingSceneManager::LoadUnderway()) return;
+    if (LoadingSceneManager::LoadUnderway(Svc())) return;
     if (!paused_ && PauseRefused()) return;
     PlayClick();
     SetPaused(!paused_);
@@ -115,7 +115,7 @@ void MenuManager::Pause() {
 bool MenuManager::PauseRefused() const {
     // The level-clear card and the game-over panel have their own buttons, and the
     // pause panel would only stack under them.
-    return LoadingSceneManager::LoadUnderway() || GameOverShown() || GetScene().FindBehaviour<LevelClear>() != nullptr;
+    return LoadingSceneManager::LoadUnderway(Svc()) || GameOverShown() || GetScene().FindBehaviour<LevelClear>() != nullptr;
 }
 
 void MenuManager::SetPaused(bool paused) {
@@ -134,7 +134,7 @@ bool MenuManager::GameOverShown() const {
 void MenuManager::ApplyHold() {
     engine::Time* time = Svc().time;
     if (!time) return;
-    const bool hold = !LoadingSceneManager::LoadUnderway() && (paused_ || GameOverShown());
+    const bool hold = !LoadingSceneManager::LoadUnderway(Svc()) && (paused_ || GameOverShown());
     if (hold == holding_) return;
     holding_ = hold;
     time->SetPaused(hold);
@@ -156,13 +156,13 @@ void MenuManager::RestartGame() {
 
 void MenuManager::GotoCheckPoint() {
     // One reload at a time carries the checkpoints.
-    if (LoadingSceneManager::LoadUnderway()) return;
+    if (LoadingSceneManager::LoadUnderway(Svc())) return;
     SetTimeScale(1.0f);
     PlayClick();
     engine::SceneManager* scenes = Svc().scenes;
     if (!scenes) return;
     const std::string level = scenes->ActiveSceneName();
-    if (LoadingSceneManager::RequestLoad(Svc().log, level)) CheckpointReturn::Carry(GetScene(), level);
+    if (LoadingSceneManager::RequestLoad(Svc(), level)) CheckpointReturn::Carry(GetScene(), level);
     ApplyHold();
 }
 
@@ -197,11 +197,11 @@ void MenuManager::PlayClick() {
     // A manager whose first frame has not come yet (one kept on an inactive object
     // only for its commands, or a press in the scene's first frame) looks it up now.
     if (!soundManager) soundManager.Reset(GetScene().FindBehaviour<SoundManager>());
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundClick);
 }
 
 void MenuManager::LoadThroughLoader(const std::string& sceneName) {
-    LoadingSceneManager::RequestLoad(Svc().log, sceneName);
+    LoadingSceneManager::RequestLoad(Svc(), sceneName);
     ApplyHold();
 }
 

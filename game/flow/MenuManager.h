@@ -27,8 +27,8 @@ namespace game {
 /// lets go of every hold so that the loader's scaled wait runs.
 class MenuManager : public engine::Behaviour {
 public:
-    /// The manager of the current level, set when it is created.
-    static engine::Ref<MenuManager> instance;
+    /// The manager of the current level of `world`, set when it is created.
+    static const engine::Ref<MenuManager>& instance(engine::Services& world);
 
     /// Start banner; its animation controller has the trigger "play".
     engine::Ref<engine::GameObject> StartMenu;

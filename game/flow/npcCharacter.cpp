@@ -7,9 +7,9 @@ namespace game {
 
 namespace {
 
-void ShowDialog(const engine::Scene& scene, bool shown) {
-    MenuManager* menu = MenuManager::instance.Get();
-    if (!menu || &menu->GetScene() != &scene) return;
+void ShowDialog(engine::Services& world, bool shown) {
+    MenuManager* menu = MenuManager::instance(world).Get();
+    if (!menu) return;
     if (engine::GameObject* panel = menu->dialog.Get()) panel->SetActive(shown);
 }
 
@@ -18,13 +18,13 @@ void ShowDialog(const engine::Scene& scene, bool shown) {
 void npcCharacter::Describe(engine::TypeBuilder&) {}
 
 void npcCharacter::OnTriggerEntered(engine::Collider& other) {
-    if (other.Object().CompareTag("Player")) ShowDialog(GetScene(), true);
+    if (other.Object().CompareTag("Player")) ShowDialog(Svc(), true);
 }
 
 void npcCharacter::OnTriggerLeft(engine::Collider& other) {
     // Whoever leaves closes it: the area is meant for the player alone.
     (void)other;
-    ShowDialog(GetScene(), false);
+    ShowDialog(Svc(), false);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ void Destructible::OnFirstFrame() { health = maxHealth; }
 
 void Destructible::Damage() {
     health -= kBlowDamage;
-    SoundManager::PlaySfx(sound);
+    SoundManager::PlaySfx(Svc(), sound);
     for (const engine::Ref<engine::GameObject>& entry : targets) {
         engine::GameObject* target = entry.Get();
         if (!target || health > 0.0f) continue;

@@ -26,7 +26,7 @@ void AppleHeal::OnTriggerEntered(engine::Collider& other) {
         player->health = kFullHealth;
         return;
     }
-    SoundManager::PlaySfx(sound, soundVolumn);
+    SoundManager::PlaySfx(Svc(), sound, soundVolumn);
     player->health += healtToAdd;
     if (Effect) GetScene().Instantiate(Effect, GetTransform().Position());
     Object().SetActive(false);

@@ -49,7 +49,7 @@ void Coin::OnTriggerEntered(engine::Collider&) {
 }
 
 void Coin::CollectedCoin() {
-    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(sounds->soundcoinCollect);
+    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(Svc(), sounds->soundcoinCollect);
     if (engine::SettingsStore* store = Svc().store) store->SetInt(id, 1);
     if (coinParticle) {
         if (engine::GameObject* burst = GetScene().Instantiate(coinParticle, GetTransform().Position())) {
@@ -58,7 +58,7 @@ void Coin::CollectedCoin() {
         }
     }
     StartSequence(DestroyCoin(), "DestroyCoin");
-    if (GameEventsManager* events = GameEventsManager::instance.Get())
+    if (GameEventsManager* events = GameEventsManager::instance(Svc()).Get())
         events->CoinCollected(GetTransform());
     else if (Svc().log)
         Svc().log->Warning("GameEventsManager nahi mil rha hai ");

@@ -48,7 +48,7 @@ void CoinCollectedText::PrepaireCoin() {
 }
 
 void CoinCollectedText::OnFirstFrame() {
-    if (GameEventsManager* hub = GameEventsManager::instance.Get()) {
+    if (GameEventsManager* hub = GameEventsManager::instance(Svc()).Get()) {
         hub->onCoinCollected.Subscribe(this, kHandlerName, [this](engine::Transform& coin) { OnCoinCollected(coin); });
     } else if (Svc().log) {
         Svc().log->Warning(kNoHub);
@@ -56,7 +56,7 @@ void CoinCollectedText::OnFirstFrame() {
 }
 
 void CoinCollectedText::OnDestroyed() {
-    if (GameEventsManager* hub = GameEventsManager::instance.Get()) {
+    if (GameEventsManager* hub = GameEventsManager::instance(Svc()).Get()) {
         hub->onCoinCollected.Unsubscribe(this, kHandlerName);
     } else if (Svc().log) {
         Svc().log->Warning(kNoHub);

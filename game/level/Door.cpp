@@ -23,7 +23,7 @@ void Door::Open() {
 
 engine::Sequence Door::CloseDoor() {
     Animate("open");
-    SoundManager::PlaySfx(sound);
+    SoundManager::PlaySfx(Svc(), sound);
     co_await engine::WaitSeconds{time};
     Close();
 }
@@ -31,7 +31,7 @@ engine::Sequence Door::CloseDoor() {
 void Door::Close() {
     if (engine::BoxCollider* c = col.Get()) c->SetEnabled(true);
     Animate("close");
-    SoundManager::PlaySfx(sound);
+    SoundManager::PlaySfx(Svc(), sound);
 }
 
 void Door::Animate(const char* trigger) {

@@ -60,13 +60,13 @@ void EndLevel::OnTriggerEntered(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
     engine::SettingsStore* store = Svc().store;
     if (!store) return;
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundGameFinish, 1.0f);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundGameFinish, 1.0f);
     // The player's own object, or whatever tagged object reached the goal without one.
     engine::GameObject& reached = player ? player->Object() : other.Object();
     GlobalDbValue::SetGlobal_Currentposition(*store, PositionText(reached.GetTransform().Position()));
     GlobalDbValue::SetGlobal_currentlevelIndex(*store, GlobalDbValue::Global_currentlevelIndex(*store) + 1);
     if (engine::ParticleEffect* boom = particleBoom.Get()) boom->Play();
-    if (GlobalDbValue::Global_CutsceneDone(*store) == 0) LoadingSceneManager::RequestLoad(Svc().log, "Cutscene");
+    if (GlobalDbValue::Global_CutsceneDone(*store) == 0) LoadingSceneManager::RequestLoad(Svc(), "Cutscene");
     other.SetEnabled(false);
     reached.SetActive(false);
     // Whether another level follows is the build's business: its scene list also
@@ -74,7 +74,7 @@ void EndLevel::OnTriggerEntered(engine::Collider& other) {
     if (LevelExists(GlobalDbValue::Global_currentlevelIndex(*store)))
         StartSequence(ShowLevelClear(), "ShowLevelClear");
     else
-        LoadingSceneManager::RequestLoad(Svc().log, "MainMenu");
+        LoadingSceneManager::RequestLoad(Svc(), "MainMenu");
 }
 
 engine::Sequence EndLevel::ShowLevelClear() {

@@ -22,7 +22,7 @@ void Gear::OnTriggerEntered(engine::Collider& other) {
         StartSequence(Close(), "Close");
         return;
     }
-    SoundManager::PlaySfx(sound);
+    SoundManager::PlaySfx(Svc(), sound);
     customEvent.Invoke();
     isOpen = true;
 }

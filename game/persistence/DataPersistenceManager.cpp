@@ -19,16 +19,17 @@ const char* kNoDataToSave = "No data was found. A New Game needs to be started b
 const char* kNoParticipants = "dataPersistenceObjects data was not found.";
 }  // namespace
 
-engine::Ref<DataPersistenceManager> DataPersistenceManager::instance;
+const engine::Ref<DataPersistenceManager>& DataPersistenceManager::instance(engine::Services& world) { return world.instances.Of<DataPersistenceManager>(); }
 
 void DataPersistenceManager::OnCreated() {
     engine::Log& log = *Svc().log;
-    if (instance && !IsInstance()) {
+    engine::Ref<DataPersistenceManager>& chosen = Svc().instances.Of<DataPersistenceManager>();
+    if (chosen && !IsInstance()) {
         log.Info("Found more than one Data Persistence Manager in the scene. Destroying the newest one.");
         GetScene().Destroy(Object());
         return;
     }
-    instance.Reset(this);
+    chosen.Reset(this);
     GetScene().MarkPersistent(Object());
     if (disableDataPersistence) log.Warning("Data Persistence is currently disabled!");
     if (!AutoSaveIntervalUsable()) {

@@ -40,8 +40,8 @@ public:
     /// Appended to the save file's path to name the kept copy of an unreadable save.
     static constexpr const char* unreadableExtension = ".unreadable";
 
-    /// The live manager, or null.
-    static engine::Ref<DataPersistenceManager> instance;
+    /// The live manager of `world`, or null.
+    static const engine::Ref<DataPersistenceManager>& instance(engine::Services& world);
 
     // ---- settings (level data) ----
     /// Loading and saving the game do nothing.
@@ -124,7 +124,7 @@ private:
         IDataPersistence* contract = nullptr;
     };
 
-    bool IsInstance() const { return instance.Get() == this; }
+    bool IsInstance() const { return instance(Svc()).Get() == this; }
     void OnSceneLoaded();
     void CollectParticipants();
     /// The participants that may still be called, in list order; drops the others.

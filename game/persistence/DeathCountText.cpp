@@ -25,7 +25,7 @@ void DeathCountText::OnCreated() {
 }
 
 void DeathCountText::OnFirstFrame() {
-    if (GameEventsManager* hub = GameEventsManager::instance.Get()) {
+    if (GameEventsManager* hub = GameEventsManager::instance(Svc()).Get()) {
         hub->onPlayerDeath.Subscribe(this, kHandlerName, [this] { OnPlayerDeath(); });
     } else {
         Svc().log->Info(kNoHub);
@@ -33,7 +33,7 @@ void DeathCountText::OnFirstFrame() {
 }
 
 void DeathCountText::OnDestroyed() {
-    if (GameEventsManager* hub = GameEventsManager::instance.Get()) {
+    if (GameEventsManager* hub = GameEventsManager::instance(Svc()).Get()) {
         hub->onPlayerDeath.Unsubscribe(this, kHandlerName);
     } else {
         Svc().log->Info(kNoHub);

@@ -4,14 +4,15 @@
 
 namespace game {
 
-engine::Ref<GameEventsManager> GameEventsManager::instance;
+const engine::Ref<GameEventsManager>& GameEventsManager::instance(engine::Services& world) { return world.instances.Of<GameEventsManager>(); }
 
 void GameEventsManager::OnCreated() {
-    if (instance && instance.Get() != this) {
+    engine::Ref<GameEventsManager>& hub = Svc().instances.Of<GameEventsManager>();
+    if (hub && hub.Get() != this) {
         GetScene().Destroy(Object());
         return;
     }
-    instance.Reset(this);
+    hub.Reset(this);
     GetScene().MarkPersistent(Object());
 }
 

@@ -7,13 +7,13 @@
 
 namespace game {
 
-/// The process-wide hub for three game happenings: the player's death, a coin
+/// The world's hub for three game happenings: the player's death, a coin
 /// collected (with the coin's transform) and a skin change. The first hub created
 /// wins and survives scene loads; later ones remove themselves.
 class GameEventsManager : public engine::Behaviour {
 public:
-    /// The live hub, or null.
-    static engine::Ref<GameEventsManager> instance;
+    /// The live hub of `world`, or null.
+    static const engine::Ref<GameEventsManager>& instance(engine::Services& world);
 
     GameEvent<> onPlayerDeath;
     GameEvent<engine::Transform&> onCoinCollected;

@@ -7,17 +7,18 @@
 
 namespace game {
 
-engine::Ref<SceneChange> SceneChange::instance;
+const engine::Ref<SceneChange>& SceneChange::instance(engine::Services& world) { return world.instances.Of<SceneChange>(); }
 
 void SceneChange::OnFirstFrame() {
-    if (SceneChange* older = instance.Get(); older && older != this) GetScene().Destroy(*older);
-    instance.Reset(this);
+    engine::Ref<SceneChange>& newest = Svc().instances.Of<SceneChange>();
+    if (SceneChange* older = newest.Get(); older && older != this) GetScene().Destroy(*older);
+    newest.Reset(this);
     GetScene().MarkPersistent(Object());
 }
 
 void SceneChange::LoadGame() {
     engine::Log& log = *Svc().log;
-    DataPersistenceManager* manager = DataPersistenceManager::instance.Get();
+    DataPersistenceManager* manager = DataPersistenceManager::instance(Svc()).Get();
     if (!manager) {
         log.Warning("SceneChange: no Data Persistence Manager, so there is no saved game to continue");
         return;

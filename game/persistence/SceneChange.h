@@ -12,8 +12,8 @@ namespace game {
 /// belongs on a root object of its own.
 class SceneChange : public engine::Behaviour {
 public:
-    /// The live one; the newest created wins.
-    static engine::Ref<SceneChange> instance;
+    /// The live one of `world`; the newest created wins.
+    static const engine::Ref<SceneChange>& instance(engine::Services& world);
 
     /// Loads the record through the persistence manager, then the build scene at the
     /// record's level index; nothing is loaded without a manager or a record.

@@ -40,7 +40,7 @@ void CheckPointer::OnTriggerEntered(engine::Collider& other) {
     }
     const glm::vec3 at = other.Object().GetTransform().Position();
     p->checkpointPos = {at.x, at.y};
-    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(sounds->soundGameFinish);
+    if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(Svc(), sounds->soundGameFinish);
     if (particlePrefab) GetScene().Instantiate(particlePrefab, GetTransform().Position());
     GetScene().Destroy(Object());
 }

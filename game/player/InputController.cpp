@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Ref<InputController> InputController::Instance;
+const engine::Ref<InputController>& InputController::Instance(engine::Services& world) { return world.instances.Of<InputController>(); }
 
 void InputController::Describe(engine::TypeBuilder& t) {
     t.Field("input", &InputController::input);
@@ -25,8 +25,9 @@ void InputController::Describe(engine::TypeBuilder& t) {
 
 void InputController::OnCreated() {
     // The newest holder wins: the older behaviour goes, its object stays.
-    if (InputController* older = Instance.Get(); older && older != this) older->GetScene().Destroy(*older);
-    Instance.Reset(this);
+    engine::Ref<InputController>& newest = Svc().instances.Of<InputController>();
+    if (InputController* older = newest.Get(); older && older != this) older->GetScene().Destroy(*older);
+    newest.Reset(this);
 }
 
 void InputController::OnFirstFrame() {

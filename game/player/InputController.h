@@ -13,12 +13,12 @@ class PlayerMovement;
 
 /// State of the on-screen controls: the held move direction and three action
 /// flags that pulse for at most 0.1 scaled seconds per press. The player pulls
-/// these through `Instance` every frame; the buttons (and desktop keys through
-/// PlayerControls) call the operations.
+/// these through its world's `Instance` every frame; the buttons (and desktop keys
+/// through PlayerControls) call the operations.
 class InputController : public engine::Behaviour {
 public:
-    /// The newest holder; creating another destroys the older behaviour.
-    static engine::Ref<InputController> Instance;
+    /// The newest holder of `world`; creating another there destroys the older behaviour.
+    static const engine::Ref<InputController>& Instance(engine::Services& world);
 
     /// Held direction: x is -1, 0 or 1; y stays 0.
     glm::vec2 input{0.0f, 0.0f};

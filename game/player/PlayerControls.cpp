@@ -11,7 +11,7 @@ void PlayerControls::Describe(engine::TypeBuilder& t) { t.Field("stickDeadZone",
 
 void PlayerControls::OnFrame() {
     const engine::Input* in = Svc().input;
-    InputController* controller = InputController::Instance.Get();
+    InputController* controller = InputController::Instance(Svc()).Get();
     if (!in || !controller) return;
     // A new holder starts from nothing held, so keys still down are sent afresh.
     if (driven_.Get() != controller) {

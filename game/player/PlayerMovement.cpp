@@ -166,7 +166,7 @@ void PlayerMovement::OnFrame() {
     if (pushback) return;
     if (PlayerStates* state = playerStateManager->CurrentState()) state->Update();
     // Read after the update, so the states see last frame's input.
-    const InputController* input = InputController::Instance.Get();
+    const InputController* input = InputController::Instance(Svc()).Get();
     horizontal = input ? input->input.x : 0.0f;
     Flip();
     dashTime -= dt;
@@ -252,25 +252,25 @@ void PlayerMovement::SetZeroVelocity() {
 }
 
 void PlayerMovement::Jump() {
-    SoundManager::PlaySfx(SharedClick(), 1.0f);
+    SoundManager::PlaySfx(Svc(), SharedClick(), 1.0f);
     SpawnJumpPuff();
     if (engine::RigidBody* body = rb.Get()) body->SetVelocity({horizontal * kJumpHorizontalSpeed, jumpingPower});
 }
 
 void PlayerMovement::DustEffect() {
-    SoundManager::PlaySfx(SharedClick());
+    SoundManager::PlaySfx(Svc(), SharedClick());
     SpawnJumpPuff();
 }
 
 void PlayerMovement::Dust() {
-    SoundManager::PlayMusic(walk, 0.2f);
+    SoundManager::PlayMusic(Svc(), walk, 0.2f);
     engine::GameObject* puff = GetScene().Instantiate(dustPrefabfx, GetTransform().Position(),
                                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &GetTransform());
     if (puff) GetScene().Destroy(*puff, EffectLifetime(*puff));
 }
 
 void PlayerMovement::Dash() {
-    SoundManager::PlaySfx(dash, 4.0f);
+    SoundManager::PlaySfx(Svc(), dash, 4.0f);
     // Set once, from this frame's time: the dash's speed depends on the frame rate.
     if (engine::RigidBody* body = rb.Get())
         body->SetVelocity({facingDir * speed * dashpower * FrameTime(), body->Velocity().y});
@@ -321,7 +321,7 @@ void PlayerMovement::AnimationTrigger() {
 
 void PlayerMovement::Damage() {
     health -= kHitDamage;
-    SoundManager::PlaySfx(damage, 0.5f);
+    SoundManager::PlaySfx(Svc(), damage, 0.5f);
     SpawnHitEffect(HitPrefab);
     SpawnHitEffect(HitPrefab1);
     ShakeCamera();
@@ -358,7 +358,7 @@ engine::SequenceId PlayerMovement::StartPushBack(float sourceFacingDir) {
 }
 
 void PlayerMovement::Respawn() {
-    SoundManager::PlaySfx(soundManager ? soundManager->soundGameover : engine::AudioClip{});
+    SoundManager::PlaySfx(Svc(), soundManager ? soundManager->soundGameover : engine::AudioClip{});
     health = maxhealth;
     m_Position = checkpointPos;
     if (engine::RigidBody* body = rb.Get()) body->SetGravityScale(1.0f);
@@ -454,7 +454,7 @@ void PlayerMovement::ApplySkin() {
 }
 
 void PlayerMovement::ShowGameOver() {
-    if (MenuManager* menu = MenuManager::instance.Get()) {
+    if (MenuManager* menu = MenuManager::instance(Svc()).Get()) {
         menu->GameOverPanel();
         return;
     }

@@ -26,7 +26,7 @@ void LevelClearTime::OnCreated() {
 }
 
 std::string LevelClearTime::Text() const {
-    const LevelTimer* timer = LevelTimer::instance.Get();
+    const LevelTimer* timer = LevelTimer::instance(Svc()).Get();
     if (!timer || !timer->Finished()) return {};
     std::string text = WithTime(timeFormat, timer->Elapsed());
     if (timer->NewBest())

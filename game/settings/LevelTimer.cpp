@@ -13,7 +13,7 @@
 
 namespace game {
 
-engine::Ref<LevelTimer> LevelTimer::instance;
+const engine::Ref<LevelTimer>& LevelTimer::instance(engine::Services& world) { return world.instances.Of<LevelTimer>(); }
 
 void LevelTimer::Describe(engine::TypeBuilder& t) {
     t.Field("label", &LevelTimer::label);
@@ -28,10 +28,11 @@ std::string LevelTimer::Format(double seconds) {
     return text;
 }
 
-void LevelTimer::OnCreated() { instance.Reset(this); }
+void LevelTimer::OnCreated() { Svc().instances.Of<LevelTimer>().Reset(this); }
 
 void LevelTimer::OnDestroyed() {
-    if (instance.Get() == this) instance.Reset();
+    engine::Ref<LevelTimer>& newest = Svc().instances.Of<LevelTimer>();
+    if (newest.Get() == this) newest.Reset();
 }
 
 int LevelTimer::LevelIndex() const {
@@ -66,7 +67,7 @@ void LevelTimer::Finish() {
     BestTimes times(Svc().dataDir, *Svc().log, Svc().dataAccess.LeaveFilesAlone());
     previousBest_ = times.Best(level_);
     newBest_ = times.Record(level_, elapsed_);
-    if (times.LastSaveFailed()) Toast::Report("Best time not saved: " + Toast::ShortReason(times.LastError()));
+    if (times.LastSaveFailed()) Toast::Report(Svc(), "Best time not saved: " + Toast::ShortReason(times.LastError()));
     if (newBest_) KeepRun();
     UpdateLabel();
 }

@@ -19,7 +19,8 @@ namespace game {
 /// name). A restart reloads the scene and starts a new run.
 class LevelTimer : public engine::Behaviour {
 public:
-    static engine::Ref<LevelTimer> instance;
+    /// The newest timer of `world`, or null.
+    static const engine::Ref<LevelTimer>& instance(engine::Services& world);
 
     /// Optional running display ("1:23.45").
     engine::Ref<engine::UiText> label;

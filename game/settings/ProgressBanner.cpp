@@ -32,7 +32,7 @@ std::string ProgressBanner::Notice() const {
             if (store->LastWriteFailed()) return Toast::kStoreFailedText;
         }
     }
-    if (const DataPersistenceManager* saves = DataPersistenceManager::instance.Get(); saves && saves->LastSaveFailed())
+    if (const DataPersistenceManager* saves = DataPersistenceManager::instance(Svc()).Get(); saves && saves->LastSaveFailed())
         return Toast::kSaveFileFailedText;
     return {};
 }

@@ -28,7 +28,7 @@ void SettingsPanel::ResetControls() {
 void SettingsPanel::SaveSettings() {
     engine::EngineConfig* config = Svc().config;
     if (!config || config->SaveIfChanged()) return;
-    Toast::Report("Settings not saved: " + Toast::ShortReason(config->LastError()));
+    Toast::Report(Svc(), "Settings not saved: " + Toast::ShortReason(config->LastError()));
 }
 
 void SettingsPanel::ShowStatus(const std::string& text) {

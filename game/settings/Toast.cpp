@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<Toast> Toast::instance;
+const engine::Ref<Toast>& Toast::instance(engine::Services& world) { return world.instances.Of<Toast>(); }
 
 void Toast::Describe(engine::TypeBuilder& t) {
     t.Field("box", &Toast::box);
@@ -17,12 +17,13 @@ void Toast::Describe(engine::TypeBuilder& t) {
 }
 
 void Toast::OnCreated() {
-    instance.Reset(this);
+    Svc().instances.Of<Toast>().Reset(this);
     SetBoxVisible(false);
 }
 
 void Toast::OnDestroyed() {
-    if (instance.Get() == this) instance.Reset();
+    engine::Ref<Toast>& newest = Svc().instances.Of<Toast>();
+    if (newest.Get() == this) newest.Reset();
 }
 
 void Toast::SetBoxVisible(bool visible) {
@@ -42,8 +43,8 @@ void Toast::Show(std::string text) {
     SetBoxVisible(true);
 }
 
-void Toast::Report(const std::string& text) {
-    Toast* toast = instance.Get();
+void Toast::Report(engine::Services& world, const std::string& text) {
+    Toast* toast = instance(world).Get();
     if (toast && toast->Svc().log) toast->Svc().log->Warning(text);
     if (toast) toast->Show(text);
 }
@@ -62,7 +63,7 @@ void Toast::OnFrame() {
         if (failing && !storeFailing_) Show(kStoreFailedText);
         storeFailing_ = failing;
     }
-    if (const DataPersistenceManager* saves = DataPersistenceManager::instance.Get()) {
+    if (const DataPersistenceManager* saves = DataPersistenceManager::instance(Svc()).Get()) {
         const bool failing = saves->LastSaveFailed();
         if (failing && !saveFileFailing_) Show(kSaveFileFailedText);
         saveFileFailing_ = failing;

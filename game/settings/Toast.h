@@ -14,10 +14,10 @@ namespace game {
 /// while the game runs on: the settings panel's saves, best times, and the game's
 /// settings store and the save file, which it watches itself (a message when their
 /// writes start to fail).
-/// The newest toast of the running scenes is `instance`.
+/// The newest toast of a world's running scenes is its `instance`.
 class Toast : public engine::Behaviour {
 public:
-    static engine::Ref<Toast> instance;
+    static const engine::Ref<Toast>& instance(engine::Services& world);
     static constexpr const char* kStoreFailedText = "Progress not saved: the disk is full or read-only";
     static constexpr const char* kSaveFileFailedText = "Game not saved: the save file cannot be written";
 
@@ -34,9 +34,9 @@ public:
     bool Showing() const { return showing_; }
     const std::string& Text() const { return text_; }
 
-    /// Shows `text` on the current toast (and logs it as a warning), or only logs it
-    /// when no scene has one.
-    static void Report(const std::string& text);
+    /// Shows `text` on the world's current toast (and logs it as a warning); with no
+    /// toast in the world, nothing.
+    static void Report(engine::Services& world, const std::string& text);
     /// The system's reason in an error line ("... (No space left on device)" →
     /// "No space left on device"), or the line itself.
     static std::string ShortReason(const std::string& error);

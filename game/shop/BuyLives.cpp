@@ -18,13 +18,13 @@ void BuyLives::AddLives() {
     engine::SettingsStore& store = *Svc().store;
     const int coins = GlobalDbValue::Global_Coin(store);
     if (coins < price) {
-        if (NotEnoughCoinsAds* panel = NotEnoughCoinsAds::instance.Get()) panel->ShowUp();
+        if (NotEnoughCoinsAds* panel = NotEnoughCoinsAds::instance(Svc()).Get()) panel->ShowUp();
     } else {
         GlobalDbValue::SetGlobal_Coin(store, coins - price);
         GlobalDbValue::SetGlobal_Lives(store, GlobalDbValue::Global_Lives(store) + 1);
     }
     // The press is heard whether or not the purchase went through.
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundClick);
 }
 
 }  // namespace game

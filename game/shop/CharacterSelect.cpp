@@ -45,7 +45,7 @@ void CharacterSelect::Unlock() {
     engine::SettingsStore& store = *Svc().store;
     const int coins = GlobalDbValue::Global_Coin(store);
     if (coins < price) {
-        if (NotEnoughCoinsAds* panel = NotEnoughCoinsAds::instance.Get()) panel->ShowUp();
+        if (NotEnoughCoinsAds* panel = NotEnoughCoinsAds::instance(Svc()).Get()) panel->ShowUp();
         return;
     }
     GlobalDbValue::SetGlobal_Coin(store, coins - price);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Ref<NotEnoughCoinsAds> NotEnoughCoinsAds::instance;
+const engine::Ref<NotEnoughCoinsAds>& NotEnoughCoinsAds::instance(engine::Services& world) { return world.instances.Of<NotEnoughCoinsAds>(); }
 
 void NotEnoughCoinsAds::Describe(engine::TypeBuilder& t) {
     t.Field("panel", &NotEnoughCoinsAds::panel);
@@ -16,7 +16,7 @@ void NotEnoughCoinsAds::Describe(engine::TypeBuilder& t) {
 }
 
 void NotEnoughCoinsAds::OnCreated() {
-    instance.Reset(this);
+    Svc().instances.Of<NotEnoughCoinsAds>().Reset(this);
     soundManager.Reset(GetScene().FindBehaviour<SoundManager>());
 }
 
@@ -33,7 +33,7 @@ void NotEnoughCoinsAds::Close() {
 void NotEnoughCoinsAds::AddCoin() {
     engine::SettingsStore& store = *Svc().store;
     GlobalDbValue::SetGlobal_Coin(store, GlobalDbValue::Global_Coin(store) + 100);
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundClick);
 }
 
 }  // namespace game

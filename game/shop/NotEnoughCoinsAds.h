@@ -12,8 +12,8 @@ namespace game {
 /// level, when the player dies with no life left; it offers free coins.
 class NotEnoughCoinsAds : public engine::Behaviour {
 public:
-    /// The panel created most recently; empty once it is destroyed.
-    static engine::Ref<NotEnoughCoinsAds> instance;
+    /// The panel of `world` created most recently; empty once it is destroyed.
+    static const engine::Ref<NotEnoughCoinsAds>& instance(engine::Services& world);
 
     engine::Ref<engine::GameObject> panel;
     engine::Ref<SoundManager> soundManager;

@@ -15,7 +15,7 @@ void WtchAds::OnFirstFrame() { soundManager.Reset(GetScene().FindBehaviour<Sound
 void WtchAds::AddMoreCoin() {
     engine::SettingsStore& store = *Svc().store;
     GlobalDbValue::SetGlobal_Coin(store, GlobalDbValue::Global_Coin(store) + 100);
-    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(sound->soundClick);
+    if (SoundManager* sound = soundManager.Get()) SoundManager::PlaySfx(Svc(), sound->soundClick);
 }
 
 }  // namespace game

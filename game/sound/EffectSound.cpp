@@ -8,6 +8,6 @@ void EffectSound::Describe(engine::TypeBuilder& t) {
     t.Field("clip", &EffectSound::clip).Field("volume", &EffectSound::volume);
 }
 
-void EffectSound::OnCreated() { SoundManager::PlaySfx(clip, volume); }
+void EffectSound::OnCreated() { SoundManager::PlaySfx(Svc(), clip, volume); }
 
 }  // namespace game

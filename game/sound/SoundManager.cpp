@@ -2,7 +2,7 @@
 
 namespace game {
 
-engine::Ref<SoundManager> SoundManager::instance;
+const engine::Ref<SoundManager>& SoundManager::instance(engine::Services& world) { return world.instances.Of<SoundManager>(); }
 
 namespace {
 // The music channel's volume on every new manager (0..1).
@@ -25,7 +25,7 @@ void SoundManager::Describe(engine::TypeBuilder& t) {
 }
 
 void SoundManager::OnCreated() {
-    instance.Reset(this);
+    Svc().instances.Of<SoundManager>().Reset(this);
     auto& music = Object().AddBehaviour<engine::AudioChannel>();
     music.SetGroup(engine::AudioGroup::Music);
     music.SetLoop(true);
@@ -36,22 +36,22 @@ void SoundManager::OnCreated() {
     soundFx.Reset(&effects);
 }
 
-void SoundManager::OnFirstFrame() { PlayMusic(musicGame, gamevolume); }
+void SoundManager::OnFirstFrame() { PlayMusic(Svc(), musicGame, gamevolume); }
 
-void SoundManager::PlaySfx(const engine::AudioClip& clip) {
-    if (SoundManager* m = instance.Get()) m->PlaySound(clip, m->soundFx.Get());
+void SoundManager::PlaySfx(engine::Services& world, const engine::AudioClip& clip) {
+    if (SoundManager* m = instance(world).Get()) m->PlaySound(clip, m->soundFx.Get());
 }
 
-void SoundManager::PlaySfx(const engine::AudioClip& clip, float volume) {
-    if (SoundManager* m = instance.Get()) m->PlaySound(clip, m->soundFx.Get(), volume);
+void SoundManager::PlaySfx(engine::Services& world, const engine::AudioClip& clip, float volume) {
+    if (SoundManager* m = instance(world).Get()) m->PlaySound(clip, m->soundFx.Get(), volume);
 }
 
-void SoundManager::PlayMusic(const engine::AudioClip& clip) {
-    if (SoundManager* m = instance.Get()) m->PlaySound(clip, m->musicSource.Get());
+void SoundManager::PlayMusic(engine::Services& world, const engine::AudioClip& clip) {
+    if (SoundManager* m = instance(world).Get()) m->PlaySound(clip, m->musicSource.Get());
 }
 
-void SoundManager::PlayMusic(const engine::AudioClip& clip, float volume) {
-    if (SoundManager* m = instance.Get()) m->PlaySound(clip, m->musicSource.Get(), volume);
+void SoundManager::PlayMusic(engine::Services& world, const engine::AudioClip& clip, float volume) {
+    if (SoundManager* m = instance(world).Get()) m->PlaySound(clip, m->musicSource.Get(), volume);
 }
 
 void SoundManager::PlaySound(const engine::AudioClip& clip, engine::AudioChannel* audioOut) {
@@ -66,33 +66,33 @@ void SoundManager::PlaySound(const engine::AudioClip& clip, engine::AudioChannel
         audioOut->Play();
         return;
     }
-    audioOut->PlayOneShot(clip, SoundVolume() * volume);
+    audioOut->PlayOneShot(clip, SoundVolume(Svc()) * volume);
 }
 
-float SoundManager::MusicVolume() {
-    SoundManager* m = instance.Get();
+float SoundManager::MusicVolume(engine::Services& world) {
+    SoundManager* m = instance(world).Get();
     engine::AudioChannel* c = m ? m->musicSource.Get() : nullptr;
     return c ? c->Volume() : 0.0f;
 }
 
-void SoundManager::SetMusicVolume(float volume) {
-    SoundManager* m = instance.Get();
+void SoundManager::SetMusicVolume(engine::Services& world, float volume) {
+    SoundManager* m = instance(world).Get();
     if (engine::AudioChannel* c = m ? m->musicSource.Get() : nullptr) c->SetVolume(volume);
 }
 
-float SoundManager::SounFxVolume() {
-    SoundManager* m = instance.Get();
+float SoundManager::SounFxVolume(engine::Services& world) {
+    SoundManager* m = instance(world).Get();
     engine::AudioChannel* c = m ? m->soundFx.Get() : nullptr;
     return c ? c->Volume() : 0.0f;
 }
 
-void SoundManager::SetSounFxVolume(float volume) {
-    SoundManager* m = instance.Get();
+void SoundManager::SetSounFxVolume(engine::Services& world, float volume) {
+    SoundManager* m = instance(world).Get();
     if (engine::AudioChannel* c = m ? m->soundFx.Get() : nullptr) c->SetVolume(volume);
 }
 
-float SoundManager::SoundVolume() { return SounFxVolume(); }
+float SoundManager::SoundVolume(engine::Services& world) { return SounFxVolume(world); }
 
-void SoundManager::SetSoundVolume(float volume) { SetSounFxVolume(volume); }
+void SoundManager::SetSoundVolume(engine::Services& world, float volume) { SetSounFxVolume(world, volume); }
 
 }  // namespace game

@@ -10,14 +10,14 @@ namespace game {
 
 /// The scene's one voice: a looping music channel and an effects channel for
 /// overlapping one-shots, plus the shared clips other behaviours read. All play
-/// requests go through the static operations, which act on the newest manager.
+/// requests go through the static operations, which act on the world's newest manager.
 ///
 /// With no live manager (none created yet, or its scene unloaded) every play request
 /// does nothing and the volume properties read 0 and ignore writes.
 class SoundManager : public engine::Behaviour {
 public:
-    /// The manager created most recently; empty once it is destroyed.
-    static engine::Ref<SoundManager> instance;
+    /// The manager of `world` created most recently; empty once it is destroyed.
+    static const engine::Ref<SoundManager>& instance(engine::Services& world);
 
     engine::AudioClip musicGame;
     /// Passed along with `musicGame`; music always sounds at the channel volume (0..1).
@@ -37,22 +37,22 @@ public:
 
     /// One-shot on the effects channel at the effects volume × `volume` (scales
     /// above 1 pass through).
-    static void PlaySfx(const engine::AudioClip& clip);
-    static void PlaySfx(const engine::AudioClip& clip, float volume);
+    static void PlaySfx(engine::Services& world, const engine::AudioClip& clip);
+    static void PlaySfx(engine::Services& world, const engine::AudioClip& clip, float volume);
     /// Replaces the music channel's looping clip; `volume` is accepted but music
     /// always plays at the music channel's own volume.
-    static void PlayMusic(const engine::AudioClip& clip);
-    static void PlayMusic(const engine::AudioClip& clip, float volume);
+    static void PlayMusic(engine::Services& world, const engine::AudioClip& clip);
+    static void PlayMusic(engine::Services& world, const engine::AudioClip& clip, float volume);
 
-    /// Volume (0..1) of the music channel of `instance`.
-    static float MusicVolume();
-    static void SetMusicVolume(float volume);
-    /// Volume (0..1) of the effects channel of `instance`.
-    static float SounFxVolume();
-    static void SetSounFxVolume(float volume);
+    /// Volume (0..1) of the music channel of `instance(world)`.
+    static float MusicVolume(engine::Services& world);
+    static void SetMusicVolume(engine::Services& world, float volume);
+    /// Volume (0..1) of the effects channel of `instance(world)`.
+    static float SounFxVolume(engine::Services& world);
+    static void SetSounFxVolume(engine::Services& world, float volume);
     /// The same value as SounFxVolume.
-    static float SoundVolume();
-    static void SetSoundVolume(float volume);
+    static float SoundVolume(engine::Services& world);
+    static void SetSoundVolume(engine::Services& world, float volume);
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -62,9 +62,9 @@ private:
     void PlaySound(const engine::AudioClip& clip, engine::AudioChannel* audioOut, float volume);
 
     // Bindable setters for controls in scene data (sliders and the like).
-    void BindMusicVolume(float volume) { SetMusicVolume(volume); }
-    void BindSounFxVolume(float volume) { SetSounFxVolume(volume); }
-    void BindSoundVolume(float volume) { SetSoundVolume(volume); }
+    void BindMusicVolume(float volume) { SetMusicVolume(Svc(), volume); }
+    void BindSounFxVolume(float volume) { SetSounFxVolume(Svc(), volume); }
+    void BindSoundVolume(float volume) { SetSoundVolume(Svc(), volume); }
 };
 
 }  // namespace game

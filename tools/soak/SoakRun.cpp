@@ -162,7 +162,7 @@ void SoakRun::InMenu(engine::Input& in) {
     }
     if (sceneFrames_ == kPickLevelAt + kFallbackAfter) {
         Fallback("the level select did not open " + level);
-        game::LoadingSceneManager::RequestLoad(&world_->GetLog(), level);
+        game::LoadingSceneManager::RequestLoad(world_->Svc(), level);
     }
     if (sceneFrames_ == kPickLevelAt + kStuckAfter) error_ = "the main menu did not open " + level;
 }
@@ -190,10 +190,10 @@ void SoakRun::Leave(engine::Input& in) {
             if (input_.Tap(button, press)) break;
     if (leaveFrames_ == kMenuButtonAt + kFallbackAfter) {
         Fallback("the main-menu button did not leave " + scene_);
-        if (game::MenuManager* menu = game::MenuManager::instance.Get())
+        if (game::MenuManager* menu = game::MenuManager::instance(world_->Svc()).Get())
             menu->ReturnToMainMenu();
         else
-            game::LoadingSceneManager::RequestLoad(&world_->GetLog(), kMenu);
+            game::LoadingSceneManager::RequestLoad(world_->Svc(), kMenu);
     }
     if (leaveFrames_ == kMenuButtonAt + kStuckAfter) error_ = "could not leave " + scene_ + " for the main menu";
 }

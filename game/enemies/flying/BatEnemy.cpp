@@ -90,7 +90,7 @@ void BatEnemy::OnTriggerEntered(engine::Collider& other) {
     if (PlayerMovement* movement = other.Object().Get<PlayerMovement>()) movement->Damage();
     if (engine::GameObject* effect = GetScene().Instantiate(destroyEffect, GetTransform().Position()))
         GetScene().Destroy(*effect, kBlastLife);
-    SoundManager::PlaySfx(blast);
+    SoundManager::PlaySfx(Svc(), blast);
 }
 
 }  // namespace game

@@ -49,7 +49,7 @@ void HomingMissile::OnTriggerEntered(engine::Collider& other) {
     if (PlayerMovement* movement = other.Object().Get<PlayerMovement>()) movement->Damage();
     if (engine::GameObject* effect = GetScene().Instantiate(destroyEffect, GetTransform().Position()))
         GetScene().Destroy(*effect, kBlastLife);
-    SoundManager::PlaySfx(blast);
+    SoundManager::PlaySfx(Svc(), blast);
     spent_ = true;
     Object().SetActive(false);
 }

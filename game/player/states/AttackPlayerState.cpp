@@ -53,9 +53,9 @@ void AttackPlayerState::Enter() {
 
 void AttackPlayerState::Update() {
     if (comboCounter == 0)
-        SoundManager::PlaySfx(player.attack1);
+        SoundManager::PlaySfx(player.Svc(), player.attack1);
     else if (comboCounter == 1)
-        SoundManager::PlaySfx(player.attack2);
+        SoundManager::PlaySfx(player.Svc(), player.attack2);
 
     player.SetZeroVelocity();
     if (player.trigger) player.StartSequence(player.ChangeStateEnum(attackAnimationLength), "ChangeStateEnum");

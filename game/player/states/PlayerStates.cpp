@@ -44,17 +44,17 @@ bool PlayerStates::JumpButtonPressed() const {
 }
 
 bool PlayerStates::TouchJumping() const {
-    const InputController* touch = InputController::Instance.Get();
+    const InputController* touch = InputController::Instance(player.Svc()).Get();
     return touch && touch->jumping;
 }
 
 bool PlayerStates::TouchDashing() const {
-    const InputController* touch = InputController::Instance.Get();
+    const InputController* touch = InputController::Instance(player.Svc()).Get();
     return touch && touch->dashing;
 }
 
 bool PlayerStates::TouchAttacking() const {
-    const InputController* touch = InputController::Instance.Get();
+    const InputController* touch = InputController::Instance(player.Svc()).Get();
     return touch && touch->attacking;
 }
 

@@ -52,7 +52,7 @@ protected:
     bool KeyPressed(engine::Key key) const;
     /// The named button "Jump" went down this frame.
     bool JumpButtonPressed() const;
-    /// The touch flags of InputController::Instance (false without one).
+    /// The touch flags of the world's InputController::Instance (false without one).
     bool TouchJumping() const;
     bool TouchDashing() const;
     bool TouchAttacking() const;

@@ -88,7 +88,7 @@ class AdsKeeperTest : public AdsWorld {};
 
 TEST_F(AdsKeeperTest, TheFirstKeeperSurvivesSceneLoadsAndLaterOnesRemoveThemselves) {
     Build(json::array({Keeper()}), "MainMenu");
-    AdsKeeper* first = AdsKeeper::instance().Get();
+    AdsKeeper* first = AdsKeeper::instance(w.Svc()).Get();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->Object().IsPersistent());
     Step();
@@ -99,12 +99,12 @@ TEST_F(AdsKeeperTest, TheFirstKeeperSurvivesSceneLoadsAndLaterOnesRemoveThemselv
         if (k != first) second = k;
     ASSERT_NE(second, nullptr) << "the later keeper exists until the end of its first frame";
     EXPECT_TRUE(second->Object().IsDestroyPending());
-    EXPECT_EQ(AdsKeeper::instance().Get(), first);
+    EXPECT_EQ(AdsKeeper::instance(w.Svc()).Get(), first);
     Step();
     const auto keepers = S().FindBehaviours<AdsKeeper>(true);
     ASSERT_EQ(keepers.size(), 1u);
     EXPECT_EQ(keepers[0], first);
-    EXPECT_EQ(AdsKeeper::instance().Get(), first);
+    EXPECT_EQ(AdsKeeper::instance(w.Svc()).Get(), first);
     EXPECT_EQ(Ads().InitializeRequests(), 1u) << "the removed keeper's initialiser found the service started";
     EXPECT_EQ(Logged().CountOf(LogLevel::Info, "Ads Start"), 1u) << "and, removed at once, never had a first frame";
 }
@@ -114,7 +114,7 @@ TEST_F(AdsKeeperTest, TwoKeepersInOneSceneLeaveOne) {
     Step();
     const auto keepers = S().FindBehaviours<AdsKeeper>(true);
     ASSERT_EQ(keepers.size(), 1u);
-    EXPECT_EQ(AdsKeeper::instance().Get(), keepers[0]);
+    EXPECT_EQ(AdsKeeper::instance(w.Svc()).Get(), keepers[0]);
 }
 
 }  // namespace

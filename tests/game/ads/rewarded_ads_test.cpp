@@ -62,7 +62,7 @@ TEST_F(RewardedAdsTest, TheUnitInUseIsTheAndroidUnitAndEachAdvertLoadsOnItsFirst
     auto& levelEnd = Find<game::RewardedAdsLevelEnd>("Default");
     EXPECT_EQ(levelEnd._adUnitId, "Rewarded_Android");
     EXPECT_EQ(levelEnd._iOSAdUnitId, "Rewarded_iOS");
-    EXPECT_EQ(levelEnd._soundManager.Get(), game::SoundManager::instance.Get());
+    EXPECT_EQ(levelEnd._soundManager.Get(), game::SoundManager::instance(w.Svc()).Get());
     EXPECT_TRUE(Logs(LogLevel::Info, "Loading Ad: Bonus_Unit"));
     EXPECT_TRUE(Logs(LogLevel::Info, "Loading Ad: Rewarded_Android"));
     EXPECT_TRUE(Logs(LogLevel::Info, "Ad Loaded: Bonus_Unit"));

@@ -203,7 +203,7 @@ TEST_F(NpcCharacterTest, OnlyThePlayerOpensItButAnyoneLeavingClosesIt) {
 TEST_F(NpcCharacterTest, WithoutAMenuManagerNothingHappens) {
     S().Destroy(*menuRoot);
     Step();
-    ASSERT_FALSE(game::MenuManager::instance);
+    ASSERT_FALSE(game::MenuManager::instance(w.Svc()));
     engine::RigidBody& player = Walker("Player", "Player");
     MoveTo(player, 10.0f);
     MoveTo(player, 0.0f);

@@ -51,8 +51,8 @@ protected:
         EXPECT_TRUE(Spawn("SoundManager"));
         EXPECT_TRUE(Spawn("MenuManager"));
         Step();
-        EXPECT_TRUE(MenuManager::instance);
-        return *MenuManager::instance;
+        EXPECT_TRUE(MenuManager::instance(w.Svc()));
+        return *MenuManager::instance(w.Svc());
     }
 };
 
@@ -144,9 +144,9 @@ TEST_F(FlowPrefabsTest, TheGameOverPanelOffersRestartCheckpointMenuAndTheRewarde
     // With no life left the not-enough-coins panel can come up over it.
     GlobalDbValue::SetGlobal_Lives(Store(), 0);
     menu.GameOverPanel();
-    ASSERT_TRUE(game::NotEnoughCoinsAds::instance);
+    ASSERT_TRUE(game::NotEnoughCoinsAds::instance(w.Svc()));
     EXPECT_FALSE(At("MenuManager/NotEnoughCoins/Panel").ActiveSelf()) << "hidden on its first frame";
-    game::NotEnoughCoinsAds::instance->ShowUp();
+    game::NotEnoughCoinsAds::instance(w.Svc())->ShowUp();
     Step();
     EXPECT_TRUE(menu.GameOver->ActiveSelf());
     EXPECT_TRUE(At("MenuManager/NotEnoughCoins/Panel").ActiveSelf());
@@ -186,7 +186,7 @@ TEST_F(FlowPrefabsTest, TheLoadingScreenCoversTheSceneUntilItsFirstFrameAndFills
     ASSERT_TRUE(loader->loadingSlider);
     EXPECT_TRUE(loader->loadingScreen->ActiveSelf());
     Step();
-    EXPECT_EQ(game::LoadingSceneManager::Instance.Get(), loader);
+    EXPECT_EQ(game::LoadingSceneManager::Instance(w.Svc()).Get(), loader);
     EXPECT_FALSE(loader->loadingScreen->ActiveSelf());
     loader->LoadLevelFunc("Level2");
     EXPECT_TRUE(loader->loadingScreen->ActiveSelf());

@@ -232,8 +232,8 @@ TEST(GameOver, ThePlayerTakesNoActionAndTheTimerStops) {
     r.RunTo(n + 20);
     const game::PlayerStates* state = r.Player()->playerStateManager->CurrentState();
     const std::size_t sounds = r.Sounds();
-    ASSERT_TRUE(game::LevelTimer::instance);
-    const double time = game::LevelTimer::instance->Elapsed();
+    ASSERT_TRUE(game::LevelTimer::instance(r.w.Svc()));
+    const double time = game::LevelTimer::instance(r.w.Svc())->Elapsed();
     const std::string shownTime = r.Label("MenuManager/LevelTimer");
     r.RunTo(n + 240);
     EXPECT_TRUE(r.Shown(kGameOverPanel));
@@ -245,7 +245,7 @@ TEST(GameOver, ThePlayerTakesNoActionAndTheTimerStops) {
     EXPECT_EQ(r.Trace(n + 240)["lives"], 0);
     EXPECT_EQ(r.Player()->playerStateManager->CurrentState(), state) << "no jump, dash or attack began";
     EXPECT_EQ(r.Sounds(), sounds) << "no jump, dash, attack or pause click sounded";
-    EXPECT_EQ(game::LevelTimer::instance->Elapsed(), time);
+    EXPECT_EQ(game::LevelTimer::instance(r.w.Svc())->Elapsed(), time);
     EXPECT_EQ(r.Label("MenuManager/LevelTimer"), shownTime);
 }
 
@@ -337,8 +337,8 @@ TEST(CheckpointButton, ReloadsTheLevelWithThePlayerAtTheLastCheckpointTaken) {
         // Coins still flying to the counter when the button was pressed land meanwhile.
         EXPECT_GE(r.Coins(), coins) << "the reload takes no coin back";
         EXPECT_EQ(r.Lives(), 3);
-        ASSERT_TRUE(game::LevelTimer::instance);
-        EXPECT_LT(game::LevelTimer::instance->Elapsed(), 0.1) << "a new run of the level";
+        ASSERT_TRUE(game::LevelTimer::instance(r.w.Svc()));
+        EXPECT_LT(game::LevelTimer::instance(r.w.Svc())->Elapsed(), 0.1) << "a new run of the level";
         EXPECT_FALSE(r.Paused());
         // The player stays there and the camera is with it.
         r.RunTo(*reloaded + 60);

@@ -101,7 +101,7 @@ public:
     glm::vec2 Position() { return Player() ? glm::vec2(Player()->GetTransform().Position()) : glm::vec2(-1000.0f); }
     int Lives() { return game::GlobalDbValue::Global_Lives(Store()); }
     int Coins() { return game::GlobalDbValue::Global_Coin(Store()); }
-    game::MenuManager* Menu() { return game::MenuManager::instance.Get(); }
+    game::MenuManager* Menu() { return game::MenuManager::instance(w.Svc()).Get(); }
 
     /// The object at `path` is on screen (it and its parents are active).
     bool Shown(const std::string& path) {

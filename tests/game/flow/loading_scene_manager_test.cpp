@@ -29,9 +29,9 @@ TEST_F(LoadingSceneManagerTest, CoversTheSceneWhileItStartsAndBecomesInstanceOnI
     loader.loadingScreen = &screen;
     S().FinishConstruction(root);
     EXPECT_TRUE(screen.ActiveSelf()) << "shown when the loader is created";
-    EXPECT_FALSE(LoadingSceneManager::Instance) << "not before its first frame";
+    EXPECT_FALSE(LoadingSceneManager::Instance(w.Svc())) << "not before its first frame";
     Step();
-    EXPECT_EQ(LoadingSceneManager::Instance.Get(), &loader);
+    EXPECT_EQ(LoadingSceneManager::Instance(w.Svc()).Get(), &loader);
     EXPECT_FALSE(screen.ActiveSelf());
 }
 
@@ -97,14 +97,14 @@ TEST_F(LoadingSceneManagerTest, TheLeadInWaitsInScaledTime) {
 
 TEST_F(LoadingSceneManagerTest, ALoadRequestedBeforeAnyLoaderIsReadyIsIgnoredWithAWarning) {
     Load("Level1");
-    ASSERT_FALSE(LoadingSceneManager::Instance) << "the scene's loader has not had its first frame";
-    EXPECT_FALSE(LoadingSceneManager::RequestLoad(&Logged(), "Level2"));
+    ASSERT_FALSE(LoadingSceneManager::Instance(w.Svc())) << "the scene's loader has not had its first frame";
+    EXPECT_FALSE(LoadingSceneManager::RequestLoad(w.Svc(), "Level2"));
     EXPECT_TRUE(Warned(LoadWarning("Level2")));
     StepSeconds(2.0);
     EXPECT_EQ(Active(), "Level1");
     EXPECT_EQ(Logged().Count(engine::LogLevel::Error), 0u);
     // Once the loader has had its first frame, requests go through.
-    EXPECT_TRUE(LoadingSceneManager::RequestLoad(&Logged(), "Level2"));
+    EXPECT_TRUE(LoadingSceneManager::RequestLoad(w.Svc(), "Level2"));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "Level2");
 }
@@ -112,13 +112,13 @@ TEST_F(LoadingSceneManagerTest, ALoadRequestedBeforeAnyLoaderIsReadyIsIgnoredWit
 TEST_F(LoadingSceneManagerTest, EachSceneHasItsOwnLoaderAndTheOldOneGoesWithItsScene) {
     Load("Level1");
     Step();
-    LoadingSceneManager* first = LoadingSceneManager::Instance.Get();
+    LoadingSceneManager* first = LoadingSceneManager::Instance(w.Svc()).Get();
     ASSERT_NE(first, nullptr);
     Load("Level2");
-    EXPECT_FALSE(LoadingSceneManager::Instance) << "the old loader was destroyed with its scene";
+    EXPECT_FALSE(LoadingSceneManager::Instance(w.Svc())) << "the old loader was destroyed with its scene";
     Step();
-    ASSERT_TRUE(LoadingSceneManager::Instance);
-    EXPECT_EQ(LoadingSceneManager::Instance->Object().Name(), "Loader");
+    ASSERT_TRUE(LoadingSceneManager::Instance(w.Svc()));
+    EXPECT_EQ(LoadingSceneManager::Instance(w.Svc())->Object().Name(), "Loader");
 }
 
 }  // namespace

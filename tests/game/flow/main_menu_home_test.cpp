@@ -53,8 +53,8 @@ protected:
 
 TEST_F(MainMenuHomeTest, TheMenuOpensOnTheStartPanelAndSwitchesPanelsWithAClick) {
     Rig r = MakeHome();
-    EXPECT_EQ(MainMenuHome::instance.Get(), r.home);
-    EXPECT_EQ(r.home->soundManager.Get(), game::SoundManager::instance.Get());
+    EXPECT_EQ(MainMenuHome::instance(w.Svc()).Get(), r.home);
+    EXPECT_EQ(r.home->soundManager.Get(), game::SoundManager::instance(w.Svc()).Get());
     ExpectPanel(r, 's');
     r.home->ShowShopMenu();
     ExpectPanel(r, 'h');

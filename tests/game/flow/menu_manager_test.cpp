@@ -73,7 +73,7 @@ protected:
 
 TEST_F(MenuManagerTest, CreationTakesOverAsInstanceAndHidesEveryPanelButTheControls) {
     Rig r = MakeMenu();
-    EXPECT_EQ(MenuManager::instance.Get(), r.menu);
+    EXPECT_EQ(MenuManager::instance(w.Svc()).Get(), r.menu);
     EXPECT_FALSE(r.banner->ActiveSelf());
     EXPECT_FALSE(r.dialog->ActiveSelf());
     EXPECT_FALSE(r.over->ActiveSelf());
@@ -89,7 +89,7 @@ TEST_F(MenuManagerTest, TheBannerShowsFromTheFirstFrameForTwoSecondsWithTheContr
     EXPECT_TRUE(r.banner->ActiveSelf());
     EXPECT_FALSE(r.gui->ActiveSelf());
     EXPECT_EQ(r.bannerAnimator->CurrentStateName(), "Play") << "the trigger \"play\" was fired";
-    EXPECT_EQ(r.menu->soundManager.Get(), game::SoundManager::instance.Get()) << "found on the first frame";
+    EXPECT_EQ(r.menu->soundManager.Get(), game::SoundManager::instance(w.Svc()).Get()) << "found on the first frame";
     Step(Frames(2.0) - 1);
     EXPECT_TRUE(r.banner->ActiveSelf()) << "one frame short of 2 s";
     EXPECT_FALSE(r.gui->ActiveSelf());
@@ -161,7 +161,7 @@ TEST_F(MenuManagerTest, RestartWhilePausedRestoresTimeAtOnceAndReloadsTheActiveS
     EXPECT_EQ(Clicks(), 2u);
     StepSeconds(1.2);
     EXPECT_EQ(Active(), "Level2");
-    EXPECT_FALSE(MenuManager::instance) << "the scene was replaced by a fresh copy";
+    EXPECT_FALSE(MenuManager::instance(w.Svc())) << "the scene was replaced by a fresh copy";
 }
 
 TEST_F(MenuManagerTest, ReturnToMainMenuWhilePausedRestoresTimeAndLoadsTheMenu) {
@@ -213,7 +213,7 @@ TEST_F(MenuManagerTest, NewGameLeavesTheTimeScaleButAPauseLetsGoForTheLoad) {
 
 TEST_F(MenuManagerTest, CommandsWithoutAReadyLoaderAreIgnoredWithAWarning) {
     Rig r = MakeMenu();
-    ASSERT_FALSE(game::LoadingSceneManager::Instance);
+    ASSERT_FALSE(game::LoadingSceneManager::Instance(w.Svc()));
     r.menu->ReturnToMainMenu();
     EXPECT_TRUE(Warned(LoadWarning("MainMenu")));
     StepSeconds(2.0);

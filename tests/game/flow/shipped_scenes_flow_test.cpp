@@ -88,7 +88,7 @@ TEST_F(ShippedSceneTest, QuitClicksLikeEveryOtherMenuButtonAndEndsTheGame) {
     EXPECT_TRUE(W().QuitRequested());
     // Its manager only carries the command: the menu has no level menu of its own.
     EXPECT_FALSE(Obj("QuitHandler").ActiveSelf());
-    EXPECT_NE(game::MenuManager::instance.Get(), Obj("QuitHandler").Get<game::MenuManager>());
+    EXPECT_NE(game::MenuManager::instance(w.Svc()).Get(), Obj("QuitHandler").Get<game::MenuManager>());
 }
 
 // ---- cutscene ----

@@ -32,7 +32,7 @@ public:
 TEST_F(LevelEndTest, WhenCreatedTheGoalStopsItsBurstAndFindsItsSoundAndAdvert) {
     MakeLevel("Level1");
     EXPECT_FALSE(boom->IsPlaying());
-    EXPECT_EQ(goal->soundManager.Get(), game::SoundManager::instance.Get());
+    EXPECT_EQ(goal->soundManager.Get(), game::SoundManager::instance(w.Svc()).Get());
     EXPECT_EQ(goal->rewardedAdsLevelEnd.Get(), advert);
     EXPECT_FALSE(panel->ActiveSelf());
 }

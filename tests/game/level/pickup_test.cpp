@@ -45,7 +45,7 @@ TEST_F(AppleTest, At90HealthAnAppleHealsBeyondTheMaximumUntilThePlayersNextFrame
     EXPECT_NEAR(puff->GetTransform().Position().x, 4.0f, 1e-5f);
     auto heals = Audio().CallsOf(AudioCall::Op::PlayOneShot, "sfx/heal");
     ASSERT_EQ(heals.size(), 1u);
-    EXPECT_FLOAT_EQ(heals[0].volumeScale, sound->SoundVolume() * 0.5f);
+    EXPECT_FLOAT_EQ(heals[0].volumeScale, sound->SoundVolume(w.Svc()) * 0.5f);
     Step();
     EXPECT_FLOAT_EQ(player->health, 100.0f);
 }

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(W().Scenes().LoadSceneFromFile(*file), "");
         player = S().FindBehaviour<game::PlayerMovement>();
         ASSERT_NE(player, nullptr);
-        input = game::InputController::Instance.Get();
+        input = game::InputController::Instance(w.Svc()).Get();
         Step(20);
     }
 

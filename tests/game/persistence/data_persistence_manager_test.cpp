@@ -130,7 +130,7 @@ protected:
 
     HeadlessWorld& W() { return *world_; }
     engine::Log& Log() { return world_->Log(); }
-    DataPersistenceManager& Manager() { return *DataPersistenceManager::instance; }
+    DataPersistenceManager& Manager() { return *DataPersistenceManager::instance(world_->Svc()); }
     fs::path SaveFile(const std::string& profile = "profile1") const {
         return world_->DataDir() / profile / "data.game";
     }
@@ -311,7 +311,7 @@ TEST_F(DataPersistenceManagerTest, ASaveThatCannotBeWrittenIsShownKeepsTheLastRe
     }
     EXPECT_TRUE(Manager().LastSaveFailed());
     W().Step(1);
-    game::Toast* toast = game::Toast::instance.Get();
+    game::Toast* toast = game::Toast::instance(world_->Svc()).Get();
     ASSERT_NE(toast, nullptr);
     EXPECT_TRUE(toast->Showing());
     EXPECT_EQ(toast->Text(), game::Toast::kSaveFileFailedText);
@@ -329,12 +329,12 @@ TEST_F(DataPersistenceManagerTest, SecondManagerDestroysItselfAndTheFirstKeepsWo
                           ProbeObject("B", 2)});
     WriteScene("Level2", {ProbeObject("C", 3)});
     Load("MainMenu");
-    DataPersistenceManager* first = DataPersistenceManager::instance.Get();
+    DataPersistenceManager* first = DataPersistenceManager::instance(world_->Svc()).Get();
     ASSERT_NE(first, nullptr);
 
     Load("Level1");
     EXPECT_EQ(Log().CountOf(LogLevel::Info, kDuplicate), 1u);
-    EXPECT_EQ(DataPersistenceManager::instance.Get(), first);
+    EXPECT_EQ(DataPersistenceManager::instance(world_->Svc()).Get(), first);
     EXPECT_EQ(Journal("B"), (std::vector<std::string>{"load"})) << "the first manager loads the new scene";
     W().Step();
     EXPECT_EQ(W().Scene().FindByPath("Persistence2"), nullptr);
@@ -485,8 +485,8 @@ TEST_F(DataPersistenceManagerTest, ScramblingKeyDefaultsToTheGameKey) {
 TEST_F(DataPersistenceManagerTest, PrefabsCarryTheGameSettings) {
     WriteScene("MainMenu", {{{"prefab", "GameEventsManager"}}, {{"prefab", "DataPersistenceManager"}}});
     Load("MainMenu");
-    ASSERT_TRUE(game::GameEventsManager::instance);
-    ASSERT_TRUE(DataPersistenceManager::instance);
+    ASSERT_TRUE(game::GameEventsManager::instance(world_->Svc()));
+    ASSERT_TRUE(DataPersistenceManager::instance(world_->Svc()));
     const DataPersistenceManager& m = Manager();
     EXPECT_TRUE(m.initializeDataIfNull);
     EXPECT_FALSE(m.disableDataPersistence);
@@ -582,9 +582,9 @@ TEST(DataPersistenceManagerNoDataDir, NothingIsReadOrWrittenWithoutADataDirector
     const json manager = ManagerObject({{"initializeDataIfNull", true}, {"testSelectedProfileId", profile}});
     const json scene = {{"format", 1}, {"name", "Menu"}, {"objects", {manager}}};
     ASSERT_EQ(world.Scenes().LoadSceneFromText(scene.dump(), "Menu.json"), "");
-    ASSERT_TRUE(DataPersistenceManager::instance);
-    EXPECT_EQ(DataPersistenceManager::instance->dataHandler, nullptr);
-    EXPECT_TRUE(DataPersistenceManager::instance->HasGameData()) << "the game runs on an in-memory record";
+    ASSERT_TRUE(DataPersistenceManager::instance(world.Svc()));
+    EXPECT_EQ(DataPersistenceManager::instance(world.Svc())->dataHandler, nullptr);
+    EXPECT_TRUE(DataPersistenceManager::instance(world.Svc())->HasGameData()) << "the game runs on an in-memory record";
     world.Quit();
     EXPECT_FALSE(fs::exists(fs::current_path() / profile));
     EXPECT_EQ(world.GetLog().Count(LogLevel::Error), 0u);

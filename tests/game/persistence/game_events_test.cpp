@@ -38,21 +38,21 @@ TEST(GameEvents, HandlerAddedDuringARaiseRunsFromTheNextRaise) {
 TEST(GameEvents, FirstHubWinsSurvivesLoadsAndLaterHubsRemoveThemselves) {
     HeadlessWorld w;
     auto& first = w.Scene().CreateObject("Events").AddBehaviour<GameEventsManager>();
-    EXPECT_EQ(GameEventsManager::instance.Get(), &first);
+    EXPECT_EQ(GameEventsManager::instance(w.Svc()).Get(), &first);
     w.Scene().UnloadNonPersistent();
-    ASSERT_TRUE(GameEventsManager::instance);
+    ASSERT_TRUE(GameEventsManager::instance(w.Svc()));
 
     auto& secondObj = w.Scene().CreateObject("Events2");
     engine::Ref<engine::GameObject> second(&secondObj);
     secondObj.AddBehaviour<GameEventsManager>();
     w.Step();
     EXPECT_FALSE(second) << "the later hub destroys its own object";
-    EXPECT_EQ(GameEventsManager::instance.Get(), &first);
+    EXPECT_EQ(GameEventsManager::instance(w.Svc()).Get(), &first);
 
     int coins = 0;
     first.onCoinCollected.Subscribe(&coins, "Count", [&](engine::Transform&) { ++coins; });
     auto& coin = w.Scene().CreateObject("Coin");
-    GameEventsManager::instance->CoinCollected(coin.GetTransform());
+    GameEventsManager::instance(w.Svc())->CoinCollected(coin.GetTransform());
     EXPECT_EQ(coins, 1);
 }
 
@@ -61,7 +61,7 @@ TEST(GameEvents, DestroyedHubLeavesTheInstanceEmptyForTheNextOne) {
     auto& obj = w.Scene().CreateObject("Events");
     obj.AddBehaviour<GameEventsManager>();
     w.Scene().DestroyImmediate(obj);
-    EXPECT_FALSE(GameEventsManager::instance);
+    EXPECT_FALSE(GameEventsManager::instance(w.Svc()));
     auto& next = w.Scene().CreateObject("Events").AddBehaviour<GameEventsManager>();
-    EXPECT_EQ(GameEventsManager::instance.Get(), &next);
+    EXPECT_EQ(GameEventsManager::instance(w.Svc()).Get(), &next);
 }

@@ -114,8 +114,8 @@ TEST_F(ParticipantsTest, DeathCountShowsTheLoadedCountAndDeathsDoNotChangeIt) {
     auto& label = *Find("Deaths").Get<engine::UiText>();
     EXPECT_EQ(label.text, "4");
 
-    GameEventsManager::instance->PlayerDeath();
-    GameEventsManager::instance->PlayerDeath();
+    GameEventsManager::instance(world_->Svc())->PlayerDeath();
+    GameEventsManager::instance(world_->Svc())->PlayerDeath();
     W().Step();
     EXPECT_EQ(Find("Deaths").Get<game::DeathCountText>()->deathCount, 4);
     EXPECT_EQ(label.text, "4");
@@ -128,7 +128,7 @@ TEST_F(ParticipantsTest, DeathCountShowsTheLoadedCountAndDeathsDoNotChangeIt) {
 TEST_F(ParticipantsTest, DeathCountSubscribesOnItsFirstFrameAndLeavesWhenDestroyed) {
     WriteScene("Level1", {Hub(), Deaths()});
     Load("Level1");
-    GameEventsManager& hub = *GameEventsManager::instance;
+    GameEventsManager& hub = *GameEventsManager::instance(world_->Svc());
     EXPECT_EQ(hub.onPlayerDeath.HandlerCount(), 0u);
     W().Step();
     EXPECT_EQ(hub.onPlayerDeath.HandlerCount(), 1u);
@@ -164,7 +164,7 @@ TEST_F(ParticipantsTest, DeathWithNoLifeLeftShowsTheNotEnoughCoinsPanel) {
         Load("Level1");
         W().Step();
         game::GlobalDbValue::SetGlobal_Lives(W().World().Store(), c.lives);
-        GameEventsManager::instance->PlayerDeath();
+        GameEventsManager::instance(world_->Svc())->PlayerDeath();
         EXPECT_EQ(PanelProbe::shown, c.shown);
         EXPECT_EQ(Find("Deaths").Get<game::DeathCountText>()->deathCount, 0);
     }
@@ -185,7 +185,7 @@ TEST_F(ParticipantsTest, CharSkinSelectWritesTheChosenSkinAndReadsNothing) {
     const json three = 3;
     choose->Call(skins, &three);
     EXPECT_EQ(skins.skinNumber, 3);
-    DataPersistenceManager::instance->SaveGame();
+    DataPersistenceManager::instance(world_->Svc())->SaveGame();
     EXPECT_EQ(ReadRecord()->SkinNumber, 3);
 }
 
@@ -196,20 +196,20 @@ TEST_F(ParticipantsTest, NewestSceneChangeWinsAndSurvivesLoads) {
     W().Step();
     engine::Ref<SceneChange> first(Find("Continue").Get<SceneChange>());
     engine::Ref<engine::GameObject> firstObject(&Find("Continue"));
-    EXPECT_EQ(SceneChange::instance.Get(), first.Get());
+    EXPECT_EQ(SceneChange::instance(world_->Svc()).Get(), first.Get());
 
     Load("Level1");
     EXPECT_TRUE(firstObject) << "its object survives the load";
     Load("MainMenu");  // the menu brings a second one
     W().Step();
     W().Step();
-    ASSERT_TRUE(SceneChange::instance);
-    EXPECT_NE(SceneChange::instance.Get(), first.Get());
+    ASSERT_TRUE(SceneChange::instance(world_->Svc()));
+    EXPECT_NE(SceneChange::instance(world_->Svc()).Get(), first.Get());
     EXPECT_FALSE(first) << "the older behaviour is destroyed";
     EXPECT_TRUE(firstObject) << "but not its object";
     EXPECT_EQ(firstObject->Get<SceneChange>(), nullptr);
 
-    engine::Ref<SceneChange> second = SceneChange::instance;
+    engine::Ref<SceneChange> second = SceneChange::instance(world_->Svc());
     Load("Level1");
     EXPECT_TRUE(second) << "the newest one survives the next load";
 }
@@ -231,7 +231,7 @@ TEST_F(ParticipantsTest, ContinuingLoadsTheBuildSceneOfTheSavedLevelIndex) {
         WriteScene("Level2", json::array());
         Load("MainMenu");
         W().Step();
-        SceneChange::instance->LoadGame();
+        SceneChange::instance(world_->Svc())->LoadGame();
         EXPECT_TRUE(Scenes().LoadPending());
         W().Step();
         EXPECT_EQ(Scenes().ActiveSceneName(), c.expectedScene);
@@ -250,7 +250,7 @@ TEST_F(ParticipantsTest, ContinuingLoadsNothingWithoutAManagerOrARecord) {
         Load("MainMenu");
         W().Step();
         const std::size_t warnings = Log().Count(LogLevel::Warning);
-        SceneChange::instance->LoadGame();
+        SceneChange::instance(world_->Svc())->LoadGame();
         EXPECT_FALSE(Scenes().LoadPending());
         EXPECT_EQ(Log().Count(LogLevel::Warning), warnings + 1);
         W().Step();
@@ -265,7 +265,7 @@ TEST_F(ParticipantsTest, ContinuingASavedIndexOutsideTheBuildIsRefused) {
     WriteScene("MainMenu", {Manager(), Continue()});
     Load("MainMenu");
     W().Step();
-    SceneChange::instance->LoadGame();
+    SceneChange::instance(world_->Svc())->LoadGame();
     W().Step();
     EXPECT_EQ(Scenes().ActiveSceneName(), "MainMenu");
     EXPECT_TRUE(Log().Contains(LogLevel::Error, "cannot load scene number 9: the build list has 3 scenes"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "game/persistence/GameEventsManager.h"
 #include "game/player/InputController.h"
 #include "tests/fixtures/HeadlessWorld.h"
 
@@ -113,25 +114,52 @@ TEST_F(InputControllerTest, MoveButtonsSetTheDirectionAndEitherReleaseStops) {
 }
 
 TEST_F(InputControllerTest, TheNewestHolderWinsAndTheOlderBehaviourGoesButNotItsObject) {
-    EXPECT_EQ(InputController::Instance.Get(), &ic);
+    EXPECT_EQ(InputController::Instance(w.Svc()).Get(), &ic);
     engine::Ref<InputController> older(&ic);
     engine::Ref<engine::GameObject> olderObject(&ic.Object());
     auto& newer = w.Scene().CreateObject("MoreControls").AddBehaviour<InputController>();
-    EXPECT_EQ(InputController::Instance.Get(), &newer) << "readers see the new one at once";
+    EXPECT_EQ(InputController::Instance(w.Svc()).Get(), &newer) << "readers see the new one at once";
     newer.MoveLeft();
-    EXPECT_EQ(InputController::Instance->input.x, -1.0f);
+    EXPECT_EQ(InputController::Instance(w.Svc())->input.x, -1.0f);
     Step();
     EXPECT_FALSE(older);
     EXPECT_TRUE(olderObject);
-    EXPECT_EQ(InputController::Instance.Get(), &newer);
+    EXPECT_EQ(InputController::Instance(w.Svc()).Get(), &newer);
 }
 
 TEST_F(InputControllerTest, AHolderOfAnUnloadedSceneLeavesTheInstanceEmpty) {
     w.Scene().UnloadNonPersistent();
     Step();
-    EXPECT_FALSE(InputController::Instance);
+    EXPECT_FALSE(InputController::Instance(w.Svc()));
     auto& next = w.Scene().CreateObject("Controls").AddBehaviour<InputController>();
-    EXPECT_EQ(InputController::Instance.Get(), &next);
+    EXPECT_EQ(InputController::Instance(w.Svc()).Get(), &next);
+}
+
+// Worlds side by side (tests, tools) each keep their own holder and their own hub:
+// the newest-wins rule and the first-wins rule both stay inside one world.
+TEST(InputControllerWorlds, TwoWorldsSideBySideKeepTheirOwnHolderAndHub) {
+    HeadlessWorld a;
+    HeadlessWorld b;
+    auto& controlsA = a.Scene().CreateObject("Controls").AddBehaviour<InputController>();
+    auto& hubA = a.Scene().CreateObject("Events").AddBehaviour<game::GameEventsManager>();
+    engine::Ref<InputController> refA(&controlsA);
+    engine::Ref<game::GameEventsManager> hubRefA(&hubA);
+    auto& controlsB = b.Scene().CreateObject("Controls").AddBehaviour<InputController>();
+    auto& hubB = b.Scene().CreateObject("Events").AddBehaviour<game::GameEventsManager>();
+    engine::Ref<game::GameEventsManager> hubRefB(&hubB);
+    a.Step(2, kFrame);
+    b.Step(2, kFrame);
+
+    ASSERT_TRUE(refA) << "the newer holder of another world leaves this one's alone";
+    ASSERT_TRUE(hubRefB) << "a hub is the first of its own world, whatever another world holds";
+    EXPECT_EQ(InputController::Instance(a.Svc()).Get(), &controlsA);
+    EXPECT_EQ(InputController::Instance(b.Svc()).Get(), &controlsB);
+    EXPECT_EQ(game::GameEventsManager::instance(a.Svc()).Get(), hubRefA.Get());
+    EXPECT_EQ(game::GameEventsManager::instance(b.Svc()).Get(), &hubB);
+
+    controlsB.MoveLeft();
+    EXPECT_EQ(InputController::Instance(a.Svc())->input, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(InputController::Instance(b.Svc())->input.x, -1.0f);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(TouchControlsTest, ThePrefabHoldsTheInputHolderTheDesktopKeysAndFiveUnfoc
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(w.Errors(), 0u);
     ASSERT_NE(root->Get<InputController>(), nullptr);
-    EXPECT_EQ(InputController::Instance.Get(), root->Get<InputController>());
+    EXPECT_EQ(InputController::Instance(w.Svc()).Get(), root->Get<InputController>());
     EXPECT_NE(root->Get<game::PlayerControls>(), nullptr);
     for (const char* name : {"Left", "Right", "Jump", "Dash", "Attack"}) {
         SCOPED_TRACE(name);

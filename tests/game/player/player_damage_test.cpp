@@ -36,7 +36,7 @@ TEST_F(PlayerDamageTest, EachHitTakesTenWithSoundEffectsAndShakeAndTheTenthActs)
     EXPECT_EQ(Lives(), 3);
     auto hurts = Audio().CallsOf(AudioCall::Op::PlayOneShot, "sfx/hit");
     ASSERT_EQ(hurts.size(), 9u);
-    EXPECT_FLOAT_EQ(hurts[0].volumeScale, sound->SoundVolume() * 0.5f);
+    EXPECT_FLOAT_EQ(hurts[0].volumeScale, sound->SoundVolume(w.Svc()) * 0.5f);
     EXPECT_EQ(hitAT->built, 9);
     EXPECT_EQ(hitBT->built, 9);
     EXPECT_FLOAT_EQ(camera->NoiseAmplitude(), 2.0f);

@@ -147,7 +147,7 @@ TEST_F(PlayerMovementTest, AJumpWithInputLeavesAtTenSixteenAndTheNextFrameUsesAi
     // The click at full volume and the puff a quarter unit above the feet.
     auto clicks = Audio().CallsOf(AudioCall::Op::PlayOneShot, "sfx/click");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_FLOAT_EQ(clicks[0].volumeScale, sound->SoundVolume() * 1.0f);
+    EXPECT_FLOAT_EQ(clicks[0].volumeScale, sound->SoundVolume(w.Svc()) * 1.0f);
     engine::GameObject* puff = Root("JumpPuff");
     ASSERT_NE(puff, nullptr);
     EXPECT_NEAR(puff->GetTransform().Position().x, at.x, 1e-4f);
@@ -168,7 +168,7 @@ TEST_F(PlayerMovementTest, ADashMovesAtSpeedTimesPowerTimesTheFrameTimeOfItsFirs
     EXPECT_NEAR(Body().Velocity().x, 200.0f * 3.0f / 60.0f, 1e-4f);
     auto whoosh = Audio().CallsOf(AudioCall::Op::PlayOneShot, "sfx/dash");
     ASSERT_EQ(whoosh.size(), 1u);
-    EXPECT_FLOAT_EQ(whoosh[0].volumeScale, sound->SoundVolume() * 4.0f);
+    EXPECT_FLOAT_EQ(whoosh[0].volumeScale, sound->SoundVolume(w.Svc()) * 4.0f);
     EXPECT_TRUE(pm.ghostbano);
     EXPECT_FLOAT_EQ(pm.ghostTimer, pm.ghostkabtak);
     EXPECT_FLOAT_EQ(camera->NoiseAmplitude(), 2.0f) << "the dash shakes the camera";
@@ -240,7 +240,7 @@ TEST_F(PlayerMovementTest, LandingPlaysTheClickAndThePuff) {
     EXPECT_EQ(jumpPuffT->built, before + 1);
     auto clicks = Audio().CallsOf(AudioCall::Op::PlayOneShot, "sfx/click");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_FLOAT_EQ(clicks[0].volumeScale, sound->SoundVolume());
+    EXPECT_FLOAT_EQ(clicks[0].volumeScale, sound->SoundVolume(w.Svc()));
 }
 
 class PlayerSkinTest : public PlayerRig {};

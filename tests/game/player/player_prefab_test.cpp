@@ -52,7 +52,7 @@ protected:
         PlayerMovement* pm = S().FindBehaviour<PlayerMovement>();
         if (!pm) ADD_FAILURE() << "no player";
         player = pm;
-        input = game::InputController::Instance.Get();
+        input = game::InputController::Instance(w.Svc()).Get();
         return *pm;
     }
     engine::Animator& Anim() { return *player->animator; }

@@ -56,8 +56,8 @@ TEST_F(SandboxTest, LoadsWithEverythingItNeedsAndThePlayerStandsOnTheGround) {
     EXPECT_EQ(Current(), pm.idlePlayerState.get());
     EXPECT_NEAR(Position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(Position().y, 0.0f, 0.05f);
-    EXPECT_TRUE(game::InputController::Instance);
-    EXPECT_TRUE(game::SoundManager::instance);
+    EXPECT_TRUE(game::InputController::Instance(w.Svc()));
+    EXPECT_TRUE(game::SoundManager::instance(w.Svc()));
     EXPECT_TRUE(pm.cameraShakeobj);
     EXPECT_EQ(S().FindBehaviours<game::CheckPointer>().size(), 2u);
     EXPECT_NE(S().FindBehaviour<game::Healtbar>(), nullptr);

@@ -80,7 +80,7 @@ protected:
         loaded = w.World().Scenes().LoadInitial("Level1");
         w.Step(2);
         visibility = w.Scene().FindBehaviour<game::TouchControlsVisibility>(true);
-        controller = game::InputController::Instance.Get();
+        controller = game::InputController::Instance(w.Svc()).Get();
         // The level's start banner goes first; then the game's interface appears.
         for (int i = 0; i < 600 && visibility && !visibility->Object().ActiveInHierarchy(); ++i) w.Step();
     }

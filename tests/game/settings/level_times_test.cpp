@@ -78,7 +78,7 @@ protected:
 
 TEST_F(LevelTimerTest, CountsGameTimeFromTheFirstFrameUntilTheGoal) {
     Load();
-    EXPECT_EQ(LevelTimer::instance.Get(), timer);
+    EXPECT_EQ(LevelTimer::instance(s.w.Svc()).Get(), timer);
     s.Frames(61);  // the first frame starts the clock
     EXPECT_TRUE(timer->Running());
     EXPECT_NEAR(timer->Elapsed(), 60 * kFrame, 1e-4);
@@ -149,7 +149,7 @@ TEST_F(LevelTimerTest, ARecordThatCannotBeWrittenIsShownAndKept) {
         timer->Finish();
     }
     EXPECT_TRUE(timer->NewBest()) << "the run still counts";
-    game::Toast* toast = game::Toast::instance.Get();
+    game::Toast* toast = game::Toast::instance(s.w.Svc()).Get();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->Text(), "Best time not saved: File too large");
     EXPECT_FALSE(fs::exists(s.w.DataDir() / BestTimes::kFileName));

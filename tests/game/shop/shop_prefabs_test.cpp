@@ -61,7 +61,7 @@ TEST_F(ShopPrefabsTest, TheShopStartsFromTheStore) {
     EXPECT_EQ(Label("Canvas/Shop/Frost/Lock/Price"), "500");
     EXPECT_EQ(Label("Canvas/Shop/Verdant/Lock/Price"), "1000");
     EXPECT_FALSE(Shown("NotEnoughCoins/Panel"));
-    EXPECT_NE(game::AdsKeeper::instance().Get(), nullptr);
+    EXPECT_NE(game::AdsKeeper::instance(w.Svc()).Get(), nullptr);
     EXPECT_TRUE(Ads().IsInitialized());
 }
 

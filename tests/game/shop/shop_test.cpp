@@ -141,7 +141,7 @@ TEST_F(ShopTest, ThreeLivesForThreeHundredCoinsThenThePanel) {
 TEST_F(ShopTest, ThePanelClosesAndGivesFreeCoins) {
     Start({Panel(), Object("Free", json::array({{{"type", "WtchAds"}}}))});
     auto& panel = Find<game::NotEnoughCoinsAds>("NotEnough");
-    EXPECT_EQ(game::NotEnoughCoinsAds::instance.Get(), &panel);
+    EXPECT_EQ(game::NotEnoughCoinsAds::instance(w.Svc()).Get(), &panel);
     panel.ShowUp();
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(Clicks(), 0u);

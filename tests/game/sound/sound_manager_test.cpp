@@ -35,7 +35,7 @@ protected:
 
 TEST_F(SoundManagerTest, CreationAddsALoopingMusicChannelAtHalfVolumeAndAPlainEffectsChannel) {
     SoundManager& m = MakeManager();
-    EXPECT_EQ(SoundManager::instance.Get(), &m);
+    EXPECT_EQ(SoundManager::instance(w.Svc()).Get(), &m);
     ASSERT_TRUE(m.musicSource);
     ASSERT_TRUE(m.soundFx);
     EXPECT_NE(m.musicSource.Get(), m.soundFx.Get());
@@ -64,7 +64,7 @@ TEST_F(SoundManagerTest, PlayMusicReplacesTheLoopAndIgnoresTheVolumeArgument) {
     SoundManager& m = MakeManager();
     w.Step();
     Recorder().Clear();
-    SoundManager::PlayMusic(AudioClip("sfx/footstep"), 0.2f);
+    SoundManager::PlayMusic(w.Svc(), AudioClip("sfx/footstep"), 0.2f);
     auto plays = Recorder().CallsOf(AudioCall::Op::Play);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "sfx/footstep");
@@ -93,13 +93,13 @@ TEST_F(SoundManagerTest, SfxAreOverlappingOneShotsScaledByTheEffectsVolume) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channelVolume << " volume " << c.volume);
         Recorder().Clear();
-        SoundManager::SetSounFxVolume(c.channelVolume);
+        SoundManager::SetSounFxVolume(w.Svc(), c.channelVolume);
         if (c.withVolume) {
-            SoundManager::PlaySfx(m.soundClick, c.volume);
-            SoundManager::PlaySfx(m.soundClick, c.volume);
+            SoundManager::PlaySfx(w.Svc(), m.soundClick, c.volume);
+            SoundManager::PlaySfx(w.Svc(), m.soundClick, c.volume);
         } else {
-            SoundManager::PlaySfx(m.soundClick);
-            SoundManager::PlaySfx(m.soundClick);
+            SoundManager::PlaySfx(w.Svc(), m.soundClick);
+            SoundManager::PlaySfx(w.Svc(), m.soundClick);
         }
         auto shots = Recorder().CallsOf(AudioCall::Op::PlayOneShot, "sfx/click");
         ASSERT_EQ(shots.size(), 2u) << "two requests in one frame sound twice";
@@ -114,22 +114,22 @@ TEST_F(SoundManagerTest, SfxAreOverlappingOneShotsScaledByTheEffectsVolume) {
 
 TEST_F(SoundManagerTest, EffectsVolumeHasTwoNamesAndMusicVolumeIsSeparate) {
     SoundManager& m = MakeManager();
-    SoundManager::SetSounFxVolume(0.3f);
-    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(), 0.3f);
-    SoundManager::SetSoundVolume(0.7f);
-    EXPECT_FLOAT_EQ(SoundManager::SounFxVolume(), 0.7f);
+    SoundManager::SetSounFxVolume(w.Svc(), 0.3f);
+    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(w.Svc()), 0.3f);
+    SoundManager::SetSoundVolume(w.Svc(), 0.7f);
+    EXPECT_FLOAT_EQ(SoundManager::SounFxVolume(w.Svc()), 0.7f);
     EXPECT_FLOAT_EQ(m.soundFx->Volume(), 0.7f);
-    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(w.Svc()), 0.5f);
 
     w.Step();
     Recorder().Clear();
-    SoundManager::SetMusicVolume(0.25f);
+    SoundManager::SetMusicVolume(w.Svc(), 0.25f);
     EXPECT_FLOAT_EQ(m.musicSource->Volume(), 0.25f);
     auto changes = Recorder().CallsOf(AudioCall::Op::SetVolume);
     ASSERT_FALSE(changes.empty()) << "the music already playing gets quieter at once";
     EXPECT_EQ(changes.back().channel, m.musicSource->Voice());
     EXPECT_FLOAT_EQ(changes.back().volume, 0.25f);
-    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(w.Svc()), 0.7f);
 }
 
 TEST_F(SoundManagerTest, VolumeSettersAreBindableOperations) {
@@ -142,59 +142,57 @@ TEST_F(SoundManagerTest, VolumeSettersAreBindableOperations) {
         engine::Json value = 0.4f;
         op->Call(m, &value);
     }
-    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), 0.4f);
-    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(w.Svc()), 0.4f);
+    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(w.Svc()), 0.4f);
 }
 
 TEST_F(SoundManagerTest, AbsentClipsChangeNothing) {
     SoundManager& m = MakeManager();
     w.Step();
     Recorder().Clear();
-    SoundManager::PlaySfx(AudioClip());
-    SoundManager::PlaySfx(AudioClip(), 0.5f);
-    SoundManager::PlayMusic(AudioClip());
-    SoundManager::PlayMusic(AudioClip(), 0.2f);
+    SoundManager::PlaySfx(w.Svc(), AudioClip());
+    SoundManager::PlaySfx(w.Svc(), AudioClip(), 0.5f);
+    SoundManager::PlayMusic(w.Svc(), AudioClip());
+    SoundManager::PlayMusic(w.Svc(), AudioClip(), 0.2f);
     EXPECT_TRUE(Recorder().Calls().empty());
     EXPECT_EQ(Recorder().ClipOf(m.musicSource->Voice()), "music/level1");
     EXPECT_TRUE(m.musicSource->IsPlaying());
 }
 
 TEST_F(SoundManagerTest, NoManagerMeansSilenceNotACrash) {
-    {
-        HeadlessWorld other;
-        other.Scene().CreateObject("SoundManager").AddBehaviour<SoundManager>();
-        ASSERT_TRUE(SoundManager::instance);
-    }
-    EXPECT_FALSE(SoundManager::instance) << "a manager of a world that went reads as absent";
-    SoundManager::PlaySfx(AudioClip("sfx/click"));
-    SoundManager::PlaySfx(AudioClip("sfx/click"), 0.5f);
-    SoundManager::PlayMusic(AudioClip("music/level1"));
-    SoundManager::PlayMusic(AudioClip("music/level1"), 0.2f);
-    SoundManager::SetMusicVolume(0.9f);
-    SoundManager::SetSoundVolume(0.9f);
-    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), 0.0f);
-    EXPECT_FLOAT_EQ(SoundManager::SounFxVolume(), 0.0f);
+    HeadlessWorld other;
+    other.Scene().CreateObject("SoundManager").AddBehaviour<SoundManager>();
+    ASSERT_TRUE(SoundManager::instance(other.Svc()));
+    EXPECT_FALSE(SoundManager::instance(w.Svc())) << "another world's manager is not this world's";
+    SoundManager::PlaySfx(w.Svc(), AudioClip("sfx/click"));
+    SoundManager::PlaySfx(w.Svc(), AudioClip("sfx/click"), 0.5f);
+    SoundManager::PlayMusic(w.Svc(), AudioClip("music/level1"));
+    SoundManager::PlayMusic(w.Svc(), AudioClip("music/level1"), 0.2f);
+    SoundManager::SetMusicVolume(w.Svc(), 0.9f);
+    SoundManager::SetSoundVolume(w.Svc(), 0.9f);
+    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(w.Svc()), 0.0f);
+    EXPECT_FLOAT_EQ(SoundManager::SounFxVolume(w.Svc()), 0.0f);
     EXPECT_TRUE(Recorder().Calls().empty());
 }
 
 TEST_F(SoundManagerTest, TheNewestManagerTakesOverAndStartsAtFreshVolumes) {
     MakeManager("music/level1");
     w.Step();
-    SoundManager::SetMusicVolume(0.9f);
-    SoundManager::SetSoundVolume(0.2f);
+    SoundManager::SetMusicVolume(w.Svc(), 0.9f);
+    SoundManager::SetSoundVolume(w.Svc(), 0.2f);
 
     // A scene load: the old manager goes with its scene, the new one starts its own music.
     w.Scene().UnloadNonPersistent();
     w.Step();
-    EXPECT_FALSE(SoundManager::instance);
+    EXPECT_FALSE(SoundManager::instance(w.Svc()));
     SoundManager& second = MakeManager("music/level2");
-    EXPECT_EQ(SoundManager::instance.Get(), &second);
+    EXPECT_EQ(SoundManager::instance(w.Svc()).Get(), &second);
     Recorder().Clear();
     w.Step();
     auto plays = Recorder().CallsOf(AudioCall::Op::Play, "music/level2");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_FLOAT_EQ(plays[0].volume, 0.5f);
-    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(), engine::AudioChannel().Volume());
+    EXPECT_FLOAT_EQ(SoundManager::SoundVolume(w.Svc()), engine::AudioChannel().Volume());
 }
 
 TEST_F(SoundManagerTest, ASecondManagerInTheSameSceneReplacesTheInstanceWithoutDestroyingTheFirst) {
@@ -202,10 +200,10 @@ TEST_F(SoundManagerTest, ASecondManagerInTheSameSceneReplacesTheInstanceWithoutD
     engine::Ref<SoundManager> firstRef(&first);
     SoundManager& second = MakeManager("music/level2");
     w.Step();
-    EXPECT_EQ(SoundManager::instance.Get(), &second);
+    EXPECT_EQ(SoundManager::instance(w.Svc()).Get(), &second);
     EXPECT_TRUE(firstRef) << "no duplicate is destroyed";
     Recorder().Clear();
-    SoundManager::PlaySfx(second.soundClick);
+    SoundManager::PlaySfx(w.Svc(), second.soundClick);
     auto shots = Recorder().CallsOf(AudioCall::Op::PlayOneShot);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].channel, second.soundFx->Voice());
@@ -224,7 +222,7 @@ TEST(SoundManagerPrefab, NamesTheSharedClipsAndStartsTheLevelMusic) {
     ASSERT_NE(o, nullptr);
     SoundManager* m = o->Get<SoundManager>();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(SoundManager::instance.Get(), m);
+    EXPECT_EQ(SoundManager::instance(w.Svc()).Get(), m);
     for (const AudioClip* clip : {&m->soundClick, &m->soundGameover, &m->soundGameFinish, &m->sounddamageEnemy,
                                   &m->soundcoinCollect, &m->soundItemCollected, &m->musicGame})
         EXPECT_FALSE(clip->Empty());
