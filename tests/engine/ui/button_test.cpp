@@ -6,7 +6,7 @@
 
 #include "engine/ui/Panel.h"
 #include "engine/ui/SdlPointerHints.h"
-#include "tests/engine/ui_support.h"
+#include "tests/engine/ui/ui_support.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "tests/engine/ads_test_listener.h"
+#include "tests/engine/ads/ad_test_listener.h"
 #include "tests/fixtures/HeadlessWorld.h"
 
 namespace {

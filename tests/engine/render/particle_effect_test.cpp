@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/render/ParticleEffect.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/ui_support.h"
+#include "tests/engine/ui/ui_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

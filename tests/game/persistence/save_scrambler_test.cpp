@@ -9,7 +9,7 @@
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/SaveFileError.h"
 #include "game/persistence/Utf16Codec.h"
-#include "PersistenceTestSupport.h"
+#include "tests/game/persistence/persistence_test_support.h"
 
 namespace {
 

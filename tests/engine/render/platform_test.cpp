@@ -3,7 +3,7 @@
 
 #include "engine/app/SdlPlatform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/scene/PrefabCache.h"
 #include "engine/scene/SceneArt.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/SaveFileFormat.h"
-#include "PersistenceTestSupport.h"
+#include "tests/game/persistence/persistence_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

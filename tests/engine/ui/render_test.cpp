@@ -8,8 +8,8 @@
 
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextCache.h"
-#include "tests/engine/render_test_support.h"
-#include "tests/engine/ui_support.h"
+#include "tests/engine/render/render_test_support.h"
+#include "tests/engine/ui/ui_support.h"
 
 namespace {
 

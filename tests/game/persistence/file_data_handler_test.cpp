@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/persistence/GameDataJson.h"
 #include "game/persistence/SaveFileFormat.h"
-#include "PersistenceTestSupport.h"
+#include "tests/game/persistence/persistence_test_support.h"
 
 namespace {
 

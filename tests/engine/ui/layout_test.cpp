@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
-#include "tests/engine/ui_support.h"
+#include "tests/engine/ui/ui_support.h"
 
 namespace {
 

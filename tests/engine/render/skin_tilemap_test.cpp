@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TilemapRenderer.h"
 #include "engine/scene/TileGrid.h"
-#include "tests/engine/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

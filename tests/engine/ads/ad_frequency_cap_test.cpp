@@ -11,7 +11,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/app/World.h"
 #include "engine/core/Log.h"
-#include "tests/engine/ads_test_listener.h"
+#include "tests/engine/ads/ad_test_listener.h"
 #include "tests/fixtures/FakeAdClock.h"
 #include "tests/fixtures/HeadlessWorld.h"
 
