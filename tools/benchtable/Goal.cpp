@@ -106,7 +106,7 @@ const std::vector<Goal>& ProjectGoals() {
         {K::RatioAtMost, "BM_LevelFrame/*", "BM_LevelRawPhysics/*", "", 1.0, 1.3, "x"},
         {K::RatioAtMost, "BM_FrameCapture/Level5", "BM_LevelFrame/Level5", "", 1.0, 0.05, "x"},
         {K::TimeBelow, "BM_DisplayFrame/144", "", "", 1.0, 6e6, "ns"},
-        {K::TimeBelow, "BM_SceneLoad/*", "", "", 1.0, 50e6, "ns"},
+        {K::TimeBelow, "BM_SceneLoad/*", "", "", 1.0, 25e6, "ns"},
         {K::TimeBelow, "BM_ColdStart", "", "", 1.0, 300e6, "ns"},
         {K::CounterBelow, "BM_Playthrough10Min", "", "peak_MB", 1.0, 64.0, "MB"},
     };
