@@ -198,6 +198,7 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
     // 7. End of frame.
     scene_->FlushDestroyed();
     sceneManager_->EndOfFrame();
+    audio_->Update();
     // What is drawn until the next game frame ends, a loaded scene's objects included.
     renderer_->EndGameFrame(*scene_, accumulator_ / Time::fixedStep);
 }

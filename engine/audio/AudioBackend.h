@@ -38,6 +38,10 @@ public:
 
     /// Holds or releases all sound (the application lost or regained focus).
     virtual void PauseAll(bool paused) = 0;
+
+    /// Once a frame, on the main thread: whatever finished loading in the background
+    /// starts sounding.
+    virtual void Update() {}
 };
 
 }  // namespace engine

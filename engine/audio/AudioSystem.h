@@ -60,8 +60,11 @@ public:
     /// The file of a clip under the asset roots (the world's asset library, else the
     /// default roots), or nothing.
     std::optional<std::filesystem::path> Resolve(const AudioClip& clip) const;
-    /// Loads a clip's samples now, where a mixer plays (no effect when silent).
+    /// Loads a clip's samples now, or starts decoding a song ahead of its play, where a
+    /// mixer plays (no effect when silent).
     void Preload(const AudioClip& clip);
+    /// Once a frame: songs decoded in the background start sounding.
+    void Update() { backend_->Update(); }
 
     // ---- engine use (AudioChannel) ----
     int OpenVoice(AudioChannel& channel);

@@ -47,43 +47,51 @@ std::optional<std::int64_t> ParseFrames(const char* text) {
 
 }  // namespace
 
-std::optional<LoopPoint> ReadLoopPoint(const std::filesystem::path& file, std::string& error) {
-    error.clear();
-    if (file.extension() != ".ogg") return std::nullopt;
+SongLoopRead ReadSongLoop(const std::filesystem::path& file) {
+    SongLoopRead read;
+    if (file.extension() != ".ogg") return read;
     VorbisHandle vf;
     if (const int rc = vf.Open(file); rc != 0) {
-        error = file.string() + ": not a readable Ogg Vorbis file (libvorbisfile error " + std::to_string(rc) + ")";
-        return std::nullopt;
+        read.error = file.string() + ": not a readable Ogg Vorbis file (libvorbisfile error " + std::to_string(rc) + ")";
+        read.unreadable = true;
+        return read;
     }
     vorbis_comment* comments = ov_comment(vf.Get(), -1);
     const char* start = comments ? vorbis_comment_query(comments, "LOOPSTART", 0) : nullptr;
-    if (!start) return std::nullopt;
+    if (!start) return read;
     const vorbis_info* info = ov_info(vf.Get(), -1);
     LoopPoint p;
     p.rate = info ? info->rate : 0;
     p.totalFrames = static_cast<std::int64_t>(ov_pcm_total(vf.Get(), -1));
     const std::optional<std::int64_t> frames = ParseFrames(start);
     if (!frames) {
-        error = file.string() + ": LOOPSTART \"" + start + "\" is not a count of sample frames";
-        return std::nullopt;
+        read.error = file.string() + ": LOOPSTART \"" + start + "\" is not a count of sample frames";
+        return read;
     }
     if (p.rate <= 0 || p.totalFrames <= 0 || *frames >= p.totalFrames) {
-        error = file.string() + ": LOOPSTART " + start + " is not inside the song's " +
-                std::to_string(p.totalFrames) + " frames";
-        return std::nullopt;
+        read.error = file.string() + ": LOOPSTART " + start + " is not inside the song's " +
+                     std::to_string(p.totalFrames) + " frames";
+        return read;
     }
     p.startFrame = *frames;
     p.endFrame = p.totalFrames;
     if (const char* length = vorbis_comment_query(comments, "LOOPLENGTH", 0)) {
         const std::optional<std::int64_t> n = ParseFrames(length);
         if (!n || *n == 0 || *n > p.totalFrames - p.startFrame) {
-            error = file.string() + ": LOOPLENGTH \"" + length + "\" does not fit the song's " +
-                    std::to_string(p.totalFrames) + " frames after LOOPSTART " + start;
-            return std::nullopt;
+            read.error = file.string() + ": LOOPLENGTH \"" + length + "\" does not fit the song's " +
+                         std::to_string(p.totalFrames) + " frames after LOOPSTART " + start;
+            return read;
         }
         p.endFrame = p.startFrame + *n;
     }
-    return p;
+    read.point = p;
+    return read;
+}
+
+std::optional<LoopPoint> ReadLoopPoint(const std::filesystem::path& file, std::string& error) {
+    SongLoopRead read = ReadSongLoop(file);
+    error = std::move(read.error);
+    return read.point;
 }
 
 }  // namespace engine

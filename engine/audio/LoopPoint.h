@@ -25,6 +25,17 @@ private:
     std::int64_t Scaled(std::int64_t frame, int deviceRate) const;
 };
 
+/// What reading a song file's loop found.
+struct SongLoopRead {
+    std::optional<LoopPoint> point;  ///< nothing when the song repeats whole
+    std::string error;               ///< why the file or its loop is unusable (path and reason), or ""
+    bool unreadable = false;         ///< the file cannot be opened as Ogg Vorbis at all
+};
+
+/// Reads the loop of an Ogg Vorbis file (see ReadLoopPoint), telling a file that
+/// cannot be opened from one whose loop comments are wrong.
+SongLoopRead ReadSongLoop(const std::filesystem::path& file);
+
 /// Reads the loop point of an Ogg Vorbis file. Nothing (and `error` empty) when the
 /// file is not Ogg Vorbis or names no loop start; nothing with `error` set (path and
 /// reason) when the file cannot be read or its loop does not lie inside it.

@@ -109,6 +109,7 @@ const std::vector<Goal>& ProjectGoals() {
         {K::TimeBelow, "BM_SceneLoad/*", "", "", 1.0, 25e6, "ns"},
         {K::TimeBelow, "BM_ColdStart", "", "", 1.0, 300e6, "ns"},
         {K::CounterBelow, "BM_Playthrough10Min", "", "peak_MB", 1.0, 64.0, "MB"},
+        {K::TimeBelow, "BM_SongPlay*", "", "", 1.0, 1e6, "ns"},
     };
     return goals;
 }

@@ -476,28 +476,116 @@ TEST_F(MixerTest, ABrokenFileIsReportedWithItsPath) {
     b.CloseVoice(fx);
 }
 
-TEST_F(MixerTest, ASongWithAnIntroRepeatsFromItsLoopStart) {
+TEST_F(MixerTest, ASongDecodesOffTheFrameThatAsksAndRepeatsFromItsLoopStart) {
     WriteSong(dir_.Path() / "audio/music/song.ogg", 44100, 11025);
     AudioBackend& b = audio_->Backend();
     const int music = b.OpenVoice();
-    b.Play(music, AudioClip("music/song"), true, 1.0f, 1.0f);
+    const AudioClip song("music/song");
+    b.Play(music, song, true, 1.0f, 1.0f);
+    // Play returned before any samples were used: the song waits for its decode.
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 1);
+    EXPECT_TRUE(b.IsPlaying(music));
+    EXPECT_EQ(Mixer().LoopStartFrames(song), std::nullopt);
+
+    Mixer().FinishSongDecodes();
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 0);
     EXPECT_TRUE(b.IsPlaying(music));
     int rate = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
     const LoopPoint written{11025, 44100, 44100, 44100};
-    EXPECT_EQ(Mixer().LoopStartFrames(AudioClip("music/song")), written.StartAt(rate));
-    // Played again it starts over from the intro; stopped, it stays stopped.
-    b.Play(music, AudioClip("music/song"), true, 1.0f, 1.0f);
+    EXPECT_EQ(Mixer().LoopStartFrames(song), written.StartAt(rate));
+    const std::size_t songBytes = Mixer().SongBytesHeld();
+    EXPECT_GE(songBytes, static_cast<std::size_t>(written.EndAt(rate)) * 2 * static_cast<std::size_t>(channels));
+
+    // Played again it starts over from the intro, from the samples it has.
+    b.Play(music, song, true, 1.0f, 1.0f);
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 0);
     EXPECT_TRUE(b.IsPlaying(music));
+    EXPECT_EQ(Mixer().SongBytesHeld(), songBytes);
+    // Stopped, it stays stopped and its samples are gone.
     b.Stop(music);
     EXPECT_FALSE(b.IsPlaying(music));
+    EXPECT_EQ(Mixer().SongBytesHeld(), 0u);
     // A clip without a loop start repeats whole.
     b.Play(music, AudioClip("sfx/beep"), true, 1.0f, 1.0f);
     EXPECT_EQ(Mixer().LoopStartFrames(AudioClip("sfx/beep")), std::nullopt);
     b.CloseVoice(music);
     EXPECT_EQ(host_.log.Count(LogLevel::Error), 0u);
     EXPECT_EQ(host_.log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(MixerTest, SongsNoVoicePlaysAreNotKept) {
+    WriteSong(dir_.Path() / "audio/music/a.ogg", 44100, 11025);
+    WriteSong(dir_.Path() / "audio/music/b.ogg", 22050, 2205);
+    AudioBackend& b = audio_->Backend();
+    const int music = b.OpenVoice();
+    const int zone = b.OpenVoice();
+    // Stopped or replaced while decoding: the decode is given up.
+    b.Play(music, AudioClip("music/a"), true, 1.0f, 1.0f);
+    b.Play(music, AudioClip("music/b"), true, 1.0f, 1.0f);
+    b.Stop(music);
+    Mixer().FinishSongDecodes();
+    EXPECT_EQ(Mixer().SongBytesHeld(), 0u);
+    EXPECT_FALSE(b.IsPlaying(music));
+
+    // Two voices share one song's samples, which go when the last one stops.
+    b.Play(music, AudioClip("music/a"), true, 1.0f, 1.0f);
+    b.Play(zone, AudioClip("music/a"), false, 1.0f, 1.0f);
+    Mixer().FinishSongDecodes();
+    const std::size_t one = Mixer().SongBytesHeld();
+    EXPECT_GT(one, 0u);
+    b.CloseVoice(zone);
+    EXPECT_EQ(Mixer().SongBytesHeld(), one);
+    b.Stop(music);
+    EXPECT_EQ(Mixer().SongBytesHeld(), 0u);
+
+    // One song is prepared ahead; the one prepared before it is dropped. The prepared
+    // song then starts at once.
+    EXPECT_TRUE(Mixer().Preload(AudioClip("music/a")));
+    EXPECT_TRUE(Mixer().Preload(AudioClip("music/b")));
+    Mixer().FinishSongDecodes();
+    EXPECT_LT(Mixer().SongBytesHeld(), one);
+    b.Play(music, AudioClip("music/b"), true, 1.0f, 1.0f);
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 0);
+    EXPECT_TRUE(b.IsPlaying(music));
+    b.CloseVoice(music);
+    EXPECT_EQ(Mixer().SongBytesHeld(), 0u);
+    EXPECT_EQ(host_.log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(MixerTest, ASongPausedWhileDecodingStartsOnlyWhenResumed) {
+    WriteSong(dir_.Path() / "audio/music/song.ogg", 44100, 11025);
+    AudioBackend& b = audio_->Backend();
+    const int music = b.OpenVoice();
+    b.Play(music, AudioClip("music/song"), true, 1.0f, 1.0f);
+    b.Pause(music);
+    EXPECT_FALSE(b.IsPlaying(music));
+    b.PauseAll(true);
+    Mixer().FinishSongDecodes();
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 1);
+    b.Resume(music);
+    EXPECT_FALSE(b.IsPlaying(music));  // the application still holds all sound
+    b.PauseAll(false);
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 0);
+    EXPECT_TRUE(b.IsPlaying(music));
+    b.CloseVoice(music);
+}
+
+TEST_F(MixerTest, ABrokenSongIsReportedOnceWhenAskedForWithItsPath) {
+    std::filesystem::create_directories(dir_.Path() / "audio/music");
+    std::ofstream(dir_.Path() / "audio/music/broken.ogg") << "not a vorbis file";
+    AudioBackend& b = audio_->Backend();
+    const int music = b.OpenVoice();
+    EXPECT_FALSE(Mixer().Preload(AudioClip("music/broken")));
+    ASSERT_EQ(host_.log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(host_.log.Captured().back().text.find("broken.ogg"), std::string::npos);
+    b.Play(music, AudioClip("music/broken"), true, 1.0f, 1.0f);
+    Mixer().FinishSongDecodes();
+    EXPECT_FALSE(b.IsPlaying(music));
+    EXPECT_EQ(Mixer().VoicesWaitingForSongs(), 0);
+    EXPECT_EQ(host_.log.Count(LogLevel::Error), 1u);
+    b.CloseVoice(music);
 }
 
 TEST_F(MixerTest, OnlyOneWorldHoldsTheDevice) {
