@@ -5,6 +5,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "engine/audio/VorbisFile.h"
+
 namespace engine {
 
 std::int64_t LoopPoint::Scaled(std::int64_t frame, int deviceRate) const {
@@ -13,28 +15,6 @@ std::int64_t LoopPoint::Scaled(std::int64_t frame, int deviceRate) const {
 }
 
 namespace {
-
-/// Owns an opened Vorbis file.
-class VorbisHandle {
-public:
-    VorbisHandle() = default;
-    ~VorbisHandle() {
-        if (open_) ov_clear(&file_);
-    }
-    VorbisHandle(const VorbisHandle&) = delete;
-    VorbisHandle& operator=(const VorbisHandle&) = delete;
-
-    int Open(const std::filesystem::path& path) {
-        const int rc = ov_fopen(path.string().c_str(), &file_);
-        open_ = rc == 0;
-        return rc;
-    }
-    OggVorbis_File* Get() { return &file_; }
-
-private:
-    OggVorbis_File file_{};
-    bool open_ = false;
-};
 
 std::optional<std::int64_t> ParseFrames(const char* text) {
     if (!text || !*text) return std::nullopt;
@@ -50,7 +30,7 @@ std::optional<std::int64_t> ParseFrames(const char* text) {
 SongLoopRead ReadSongLoop(const std::filesystem::path& file) {
     SongLoopRead read;
     if (file.extension() != ".ogg") return read;
-    VorbisHandle vf;
+    VorbisFile vf;
     if (const int rc = vf.Open(file); rc != 0) {
         read.error = file.string() + ": not a readable Ogg Vorbis file (libvorbisfile error " + std::to_string(rc) + ")";
         read.unreadable = true;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include "engine/audio/VorbisFile.h"
+
 namespace engine {
 
 namespace {
@@ -10,28 +12,6 @@ namespace {
 // Bytes asked of libvorbisfile per read: small enough that a cancel is noticed
 // within a fraction of a millisecond of decoding.
 constexpr int kReadBytes = 16384;
-
-/// Owns an opened Vorbis file.
-class VorbisFile {
-public:
-    VorbisFile() = default;
-    ~VorbisFile() {
-        if (open_) ov_clear(&file_);
-    }
-    VorbisFile(const VorbisFile&) = delete;
-    VorbisFile& operator=(const VorbisFile&) = delete;
-
-    int Open(const std::filesystem::path& path) {
-        const int rc = ov_fopen(path.string().c_str(), &file_);
-        open_ = rc == 0;
-        return rc;
-    }
-    OggVorbis_File* Get() { return &file_; }
-
-private:
-    OggVorbis_File file_{};
-    bool open_ = false;
-};
 
 /// Owns an SDL audio stream (format, channel and rate conversion).
 class ConversionStream {
