@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/AtomicTextFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/store/JsonSectionFile.h"
+#include "engine/store/SafeFile.h"
 
 namespace engine {
 
@@ -106,7 +107,7 @@ void AdFrequencyCap::Load() {
     std::vector<std::string> problems;
     // Only two levels hold cooldowns; anything deeper is dropped where it stands.
     constexpr int kMaxDepth = 8;
-    if (std::optional<Json> watched = AtomicTextFile::ReadSection(file_, kMaxFileBytes, "watched", kMaxDepth, problems))
+    if (std::optional<Json> watched = JsonSectionFile::ReadSection(file_, kMaxFileBytes, "watched", kMaxDepth, problems))
         for (auto it = watched->begin(); it != watched->end(); ++it) {
             const Json& v = it.value();
             const bool fits = v.is_number_integer() &&
@@ -119,7 +120,7 @@ void AdFrequencyCap::Load() {
         }
     if (problems.empty()) return;
     bool keepFile = false;
-    const std::string message = AtomicTextFile::SetAside(file_, problems, "those cooldowns are dropped", keepFile);
+    const std::string message = JsonSectionFile::SetAside(file_, problems, "those cooldowns are dropped", keepFile);
     if (log_) log_->Error(message);
     // A file that could not be moved is not written over: cooldowns then last this run.
     if (keepFile) file_.clear();
@@ -130,9 +131,8 @@ void AdFrequencyCap::Save() {
     Json watched = Json::object();
     for (const auto& [unit, record] : records_) watched[unit] = record.watchedAt;
     const Json j = {{"format", kFormat}, {"watched", watched}};
-    std::string error;
-    if (!AtomicTextFile::Write(file_, j.dump(2) + "\n", error) && log_)
-        log_->Error("advert cooldowns not saved (they hold until the game ends): " + error);
+    if (const std::optional<FileFault> fault = SafeFile::Write(file_, j.dump(2) + "\n"); fault && log_)
+        log_->Error("advert cooldowns not saved (they hold until the game ends): " + SafeFile::Describe(*fault));
 }
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/app/AtomicTextFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/BoundedJson.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/store/JsonSectionFile.h"
+#include "engine/store/RegularFile.h"
+#include "engine/store/SafeFile.h"
 
 namespace engine {
 
@@ -200,26 +202,23 @@ bool EngineConfig::Open(const std::filesystem::path& file, Log& log) {
     file_ = file;
     log_ = &log;
     keepFile_ = false;
-    std::string error;
-    bool missing = false;
-    std::optional<std::string> text = AtomicTextFile::Read(file, kMaxFileBytes, error, &missing);
+    RegularFile::Content content = RegularFile::Read(file, kMaxFileBytes);
     std::vector<std::string> problems;
-    if (!text && missing) {
+    if (content.missing) {
         savedRevision_ = Revision();
         return true;
     }
-    if (!text)
-        problems.push_back(error.substr(file.string().size() + 2));
+    if (!content.Ok())
+        problems.push_back(content.problem);
     else
-        FromText(*text, problems);
+        FromText(*content.bytes, problems);
     if (problems.empty()) {
         savedRevision_ = Revision();
         return true;
     }
-    std::string message = file.string() + ": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+    std::string message = JsonSectionFile::Report(file, problems);
     std::string asideError;
-    if (std::optional<std::filesystem::path> aside = AtomicTextFile::MoveAside(file, asideError)) {
+    if (std::optional<std::filesystem::path> aside = JsonSectionFile::MoveAside(file, asideError)) {
         message += "; using the defaults for these (the file is kept as " + aside->string() + ")";
         // The good values are written back at the next save.
         savedRevision_ = Revision() - 1;
@@ -241,8 +240,10 @@ bool EngineConfig::Save() {
     bool ok = false;
     if (keepFile_)
         error = file_.string() + ": not saved: the unreadable file there could not be moved aside";
+    else if (const std::optional<FileFault> fault = SafeFile::Write(file_, Text()))
+        error = SafeFile::Describe(*fault);
     else
-        ok = AtomicTextFile::Write(file_, Text(), error);
+        ok = true;
     if (ok) {
         savedRevision_ = Revision();
         saveFailing_ = false;

@@ -51,7 +51,7 @@ struct SettingInfo {
 /// it) and uses the defaults for what was bad; members it does not know (a newer
 /// version's) are kept and written back, within bounds of depth and size (beyond them
 /// they are reported and dropped, the file itself being kept aside), so a save never
-/// grows past what the next start reads. Saves are atomic (see AtomicTextFile); a
+/// grows past what the next start reads. Saves are atomic (see SafeFile); a
 /// failed save logs an error, keeps every value in memory and leaves the file as it
 /// was. A config that was never opened lives in memory and saves nowhere. Main
 /// thread only.

@@ -30,7 +30,7 @@ JsonFile::Result JsonFile::Read(const std::filesystem::path& path, const Progres
     }
     if (!content.Ok()) {
         r.error = r.file + ": " +
-                  (content.problem == RegularFile::TooLarge(kMaxBytes)
+                  (content.failure == RegularFile::Content::Failure::TooLarge
                        ? "file too large (more than " + std::to_string(kMaxBytes) + " bytes)"
                        : content.problem);
         return r;

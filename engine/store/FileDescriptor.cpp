@@ -55,10 +55,4 @@ void FileDescriptor::SyncDirectory(const std::filesystem::path& directory) noexc
     if (dir.Valid()) ::fsync(dir.Get());
 }
 
-std::filesystem::path FileDescriptor::TemporaryFor(const std::filesystem::path& target) {
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
-}
-
 }  // namespace engine

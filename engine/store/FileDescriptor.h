@@ -7,9 +7,8 @@
 namespace engine {
 
 /// A POSIX file descriptor owned for the length of one file operation: every way out
-/// of the function closes it. The building blocks of the atomic writers of the
-/// engine's files and of the game's save files, which differ only in how they
-/// report a failure.
+/// of the function closes it. The building block of SafeFile's atomic writes and of
+/// the engine's other file readers and writers.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -38,8 +37,6 @@ public:
     /// Flushes the directory entries (renames) of `directory`; best effort, since
     /// some file systems cannot sync a directory and the renamed files are in place.
     static void SyncDirectory(const std::filesystem::path& directory) noexcept;
-    /// The temporary file beside `target` that an atomic write goes through.
-    static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
 
 private:
     int fd_;

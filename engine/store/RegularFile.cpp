@@ -88,10 +88,13 @@ RegularFile::Content RegularFile::Read(const std::filesystem::path& path, std::s
     if (!opened.Ok()) {
         content.problem = opened.problem;
         content.missing = opened.Missing();
+        content.failure = Content::Failure::Open;
+        content.error = opened.error;
         return content;
     }
     if (opened.size > maxBytes) {
         content.problem = TooLarge(maxBytes);
+        content.failure = Content::Failure::TooLarge;
         return content;
     }
     std::string bytes;
@@ -101,12 +104,15 @@ RegularFile::Content RegularFile::Read(const std::filesystem::path& path, std::s
         const ssize_t got = ::read(opened.file.Get(), chunk.data(), chunk.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            content.problem = "cannot read (" + SystemMessage(errno) + ")";
+            content.error = errno;
+            content.problem = "cannot read (" + SystemMessage(content.error) + ")";
+            content.failure = Content::Failure::Read;
             return content;
         }
         if (got == 0) break;
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
             content.problem = TooLarge(maxBytes);
+            content.failure = Content::Failure::TooLarge;
             return content;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(got));

@@ -34,9 +34,14 @@ public:
 
     /// The content of a file, or why there is none.
     struct Content {
+        /// Where a read that failed stopped.
+        enum class Failure { None, Open, TooLarge, Read };
         std::optional<std::string> bytes;
         std::string problem;
         bool missing = false;
+        Failure failure = Failure::None;
+        /// errno of a failed open or read; 0 for a file refused for what it is or its size.
+        int error = 0;
         bool Ok() const { return bytes.has_value(); }
     };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/SafeFile.h"
 
 namespace engine {
 
@@ -15,54 +16,18 @@ constexpr const char* kMemoryOnly = "; settings are kept in memory only for this
 constexpr const char* kSavedValuesInMemory =
     "; its saved values are used, and settings are kept in memory only for this run";
 
-// Earlier copies are never overwritten; past this many something else is wrong.
-constexpr int kMaxCorruptCopies = 1000;
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path result = file;
-    result += std::string(suffix);
-    return result;
-}
-
 // Moves a bad settings file, and the WAL and index files SQLite may keep beside it,
 // to the first free "<file>.corrupt-<n>" so nothing the player had is destroyed.
 // Returns the new path of the file, or empty with `reason` set.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& reason) {
-    namespace fs = std::filesystem;
-    for (int n = 1; n <= kMaxCorruptCopies; ++n) {
-        const fs::path aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
-        std::error_code error;
-        const bool taken = fs::exists(fs::symlink_status(aside, error)) ||
-                           fs::exists(fs::symlink_status(WithSuffix(aside, "-wal"), error)) ||
-                           fs::exists(fs::symlink_status(WithSuffix(aside, "-shm"), error));
-        if (taken) continue;
-        fs::rename(file, aside, error);
-        if (error) {
-            reason = error.message();
-            return {};
-        }
-        std::vector<std::pair<fs::path, fs::path>> moved{{file, aside}};
-        for (std::string_view companion : {"-wal", "-shm"}) {
-            const fs::path from = WithSuffix(file, companion);
-            if (!fs::exists(fs::symlink_status(from, error))) continue;
-            const fs::path to = WithSuffix(aside, companion);
-            fs::rename(from, to, error);
-            if (error) {
-                // Without its WAL the moved file may lack its last changes, and a stale
-                // WAL must not be replayed into the new store: put everything back.
-                reason = "cannot move " + from.string() + ": " + error.message();
-                for (const auto& [original, now] : moved) {
-                    std::error_code ignored;
-                    fs::rename(now, original, ignored);
-                }
-                return {};
-            }
-            moved.emplace_back(from, to);
-        }
-        return aside;
-    }
-    reason = "there are already " + std::to_string(kMaxCorruptCopies) + " earlier copies";
-    return {};
+    const SafeFile::Aside aside = SafeFile::MoveAside(file, {"-wal", "-shm"});
+    if (aside.Full())
+        reason = "there are already " + std::to_string(SafeFile::kMaxAsideCopies) + " earlier copies";
+    else if (aside.fault && aside.fault->file == file)
+        reason = aside.fault->SystemMessage();
+    else if (aside.fault)
+        reason = "cannot move " + aside.fault->file.string() + ": " + aside.fault->SystemMessage();
+    return aside.path;
 }
 
 }  // namespace

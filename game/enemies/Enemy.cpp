@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/ParticleEffect.h"
+#include "game/level/EffectLifetime.h"
 #include "game/player/PlayerMovement.h"
 #include "game/sound/SoundManager.h"
 
@@ -18,13 +18,6 @@ namespace {
 constexpr float kHitDamage = 10.0f;
 // Effects appear this far above the enemy's origin (its feet), units.
 constexpr float kEffectHeight = 0.5f;
-
-// A hit effect lives as long as its particle cycle; one without particles is
-// left for a second so it cannot pile up.
-double EffectLifetime(const engine::GameObject& effect) {
-    if (const auto* particles = effect.GetInChildren<engine::ParticleEffect>(true)) return particles->Duration();
-    return 1.0;
-}
 
 }  // namespace
 

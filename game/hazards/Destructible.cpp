@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/hazards/Targets.h"
+#include "game/hazards/VanishInBurst.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -44,13 +45,7 @@ void Destructible::Damage() {
 }
 
 engine::Sequence Destructible::Deactiveteself() {
-    co_await engine::WaitSeconds{deactivateTime};
-    const glm::vec3 at = GetTransform().Position();
-    if (DestroyParticle)
-        if (engine::GameObject* burst = GetScene().Instantiate(DestroyParticle, {at.x, at.y + 0.5f, 0.0f}))
-            GetScene().Destroy(*burst, kBurstLife);
-    // Switching off stops every other copy of this sequence: one burst, one exit.
-    Object().SetActive(false);
+    return VanishInBurst(*this, deactivateTime, DestroyParticle, kBurstLife);
 }
 
 }  // namespace game

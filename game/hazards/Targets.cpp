@@ -1,7 +1,7 @@
 #include "game/hazards/Targets.h"
 
-#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/hazards/VanishInBurst.h"
 #include "game/player/PlayerMovement.h"
 
 namespace game {
@@ -23,14 +23,7 @@ void Targets::Damage() {
     if (IsLive()) StartSequence(Deactiveteself(), "Deactiveteself");
 }
 
-engine::Sequence Targets::Deactiveteself() {
-    co_await engine::WaitSeconds{deactivateTime};
-    const glm::vec3 at = GetTransform().Position();
-    if (DestroyParticle)
-        if (engine::GameObject* burst = GetScene().Instantiate(DestroyParticle, {at.x, at.y + 0.5f, 0.0f}))
-            GetScene().Destroy(*burst, kBurstLife);
-    Object().SetActive(false);
-}
+engine::Sequence Targets::Deactiveteself() { return VanishInBurst(*this, deactivateTime, DestroyParticle, kBurstLife); }
 
 void Targets::OnTriggerEntered(engine::Collider& other) {
     PlayerMovement* player = other.Object().Get<PlayerMovement>();

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "game/level/EffectLifetime.h"
 #include "game/persistence/GameEventsManager.h"
 #include "game/sound/SoundManager.h"
 
@@ -16,8 +16,6 @@ namespace game {
 namespace {
 // How long the emptied picture's object stays before it is hidden, scaled s.
 constexpr double kHideDelay = 0.3;
-// Life of a burst without a particle effect to time it, scaled s.
-constexpr double kBurstFallbackLife = 1.0;
 }  // namespace
 
 void Coin::Describe(engine::TypeBuilder& t) {
@@ -52,10 +50,8 @@ void Coin::CollectedCoin() {
     if (SoundManager* sounds = soundManager.Get()) SoundManager::PlaySfx(Svc(), sounds->soundcoinCollect);
     if (engine::SettingsStore* store = Svc().store) store->SetInt(id, 1);
     if (coinParticle) {
-        if (engine::GameObject* burst = GetScene().Instantiate(coinParticle, GetTransform().Position())) {
-            const auto* particles = burst->GetInChildren<engine::ParticleEffect>(true);
-            GetScene().Destroy(*burst, particles ? particles->Duration() : kBurstFallbackLife);
-        }
+        if (engine::GameObject* burst = GetScene().Instantiate(coinParticle, GetTransform().Position()))
+            GetScene().Destroy(*burst, EffectLifetime(*burst));
     }
     StartSequence(DestroyCoin(), "DestroyCoin");
     if (GameEventsManager* events = GameEventsManager::instance(Svc()).Get())

@@ -6,21 +6,16 @@
 #include <string>
 #include <string_view>
 
+namespace engine { struct FileFault; }
+
 namespace game {
 
-/// Whole-file reads with a size limit and writes that land atomically: new content goes
-/// to a temporary file beside the target (the target's name + ".tmp"), is flushed to
-/// the disk, and only then renamed over the target. Whoever reads the target sees the
-/// complete old content or the complete new content, even after a crash.
-///
-/// Every failure throws (`SaveFileError` or `std::filesystem::filesystem_error`, both
-/// naming the path); a failed write removes its temporary file and leaves the target
-/// as it was.
+/// The save files' use of engine::SafeFile (reads bounded, writes and copies that land
+/// atomically), with every failure thrown for the save-file handler to catch and log:
+/// `SaveFileError` or `std::filesystem::filesystem_error`, both naming the path. A
+/// failed write removes its temporary file and leaves the target as it was.
 class AtomicFile {
 public:
-    /// The temporary file that a write to `target` goes through.
-    static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
-
     /// The whole content of `path`; throws when it holds more than `maxBytes` bytes.
     /// The file is closed when this returns.
     static std::string Read(const std::filesystem::path& path, std::size_t maxBytes);
@@ -30,11 +25,6 @@ public:
     static std::filesystem::path WriteTemporary(const std::filesystem::path& target, std::string_view bytes);
     /// Renames a flushed temporary file over `target`.
     static void Commit(const std::filesystem::path& temporary, const std::filesystem::path& target);
-    /// Removes a temporary file that will not be committed; never throws.
-    static void Discard(const std::filesystem::path& temporary) noexcept;
-    /// Flushes the directory entry changes (renames) of `directory`; best effort, since
-    /// some file systems cannot sync a directory and the renamed files are in place.
-    static void SyncDirectory(const std::filesystem::path& directory) noexcept;
 
     /// Replaces `target` with `bytes`: temporary file, flush, rename, directory flush.
     static void Write(const std::filesystem::path& target, std::string_view bytes);
@@ -42,6 +32,9 @@ public:
     /// `maxBytes` bytes. Returns the number of bytes copied.
     static std::uintmax_t Copy(const std::filesystem::path& source, const std::filesystem::path& target,
                                std::uintmax_t maxBytes = UINTMAX_MAX);
+
+    /// Throws the error that reports `fault`.
+    [[noreturn]] static void Throw(const engine::FileFault& fault);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
+#include "engine/store/SafeFile.h"
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/ProfilePaths.h"
 #include "game/persistence/SaveFileError.h"
@@ -109,12 +110,12 @@ bool FileDataHandler::Save(GameData& data, const std::optional<std::string>& pro
         const fs::path written = AtomicFile::WriteTemporary(*fullPath, bytes);
         const std::string problem = VerificationProblem(written, data);
         if (!problem.empty()) {
-            AtomicFile::Discard(written);
+            engine::SafeFile::Discard(written);
             throw SaveFileError("Save file could not be verified and backup could not be created.\n" + problem);
         }
         AtomicFile::Commit(written, *fullPath);
         AtomicFile::Commit(AtomicFile::WriteTemporary(backupPath, bytes), backupPath);
-        AtomicFile::SyncDirectory(directory);
+        engine::SafeFile::SyncDirectory(directory);
         return true;
     } catch (const std::exception& error) {
         log_.Error("Error occured when trying to save data to file: " + Shown(*fullPath) + "\n" +
@@ -136,8 +137,8 @@ void FileDataHandler::Delete(const std::optional<std::string>& profileId) {
             // The "profile folder" is the data directory itself, shared with every other
             // profile and the settings store: remove only this save's own files.
             const fs::path backupPath = ProfilePaths::BackupFile(*fullPath);
-            for (const fs::path& file : {*fullPath, backupPath, AtomicFile::TemporaryFor(*fullPath),
-                                         AtomicFile::TemporaryFor(backupPath)}) {
+            for (const fs::path& file : {*fullPath, backupPath, engine::SafeFile::TemporaryFor(*fullPath),
+                                         engine::SafeFile::TemporaryFor(backupPath)}) {
                 fs::remove(file);
             }
             return;
@@ -194,26 +195,23 @@ std::string FileDataHandler::EncryptDecrypt(std::string_view text) const {
 }
 
 fs::path FileDataHandler::KeepDamagedCopy(const fs::path& fullPath) {
-    for (int n = 1; n <= maxDamagedCopies; ++n) {
-        fs::path kept = fullPath;
-        kept += std::string(damagedExtension) + std::to_string(n);
-        std::error_code ignored;
-        if (fs::exists(fs::symlink_status(kept, ignored))) continue;
-        // A save the game wrote is never larger than the format's limit, so the head
-        // of a larger file holds all that could be recovered; copying the rest of a
-        // huge (or sparse) file would only stall the start and fill the disk.
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(fullPath, sizeError);
-        const std::uintmax_t copied = AtomicFile::Copy(fullPath, kept, maxDamagedCopyBytes);
-        std::string what = "kept the unreadable save file " + Shown(fullPath) + " as " + Shown(kept);
-        if (!sizeError && size > copied)
-            what = "kept the first " + std::to_string(copied) + " bytes of the unreadable save file " + Shown(fullPath) +
-                   " (" + std::to_string(size) + " bytes) as " + Shown(kept);
-        log_.Warning("Save file handler: " + what + " before rolling back");
-        return kept;
-    }
-    throw SaveFileError("cannot keep a copy of the unreadable save file " + fullPath.string() + ": there are already " +
-                        std::to_string(maxDamagedCopies) + " kept copies");
+    // A save the game wrote is never larger than the format's limit, so the head of a
+    // larger file holds all that could be recovered; copying the rest of a huge (or
+    // sparse) file would only stall the start and fill the disk.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(fullPath, sizeError);
+    const engine::SafeFile::Aside kept = engine::SafeFile::CopyAside(fullPath, maxDamagedCopyBytes);
+    if (kept.Full())
+        throw SaveFileError("cannot keep a copy of the unreadable save file " + fullPath.string() +
+                            ": there are already " + std::to_string(engine::SafeFile::kMaxAsideCopies) +
+                            " kept copies");
+    if (kept.fault) AtomicFile::Throw(*kept.fault);
+    std::string what = "kept the unreadable save file " + Shown(fullPath) + " as " + Shown(kept.path);
+    if (!sizeError && size > kept.bytes)
+        what = "kept the first " + std::to_string(kept.bytes) + " bytes of the unreadable save file " +
+               Shown(fullPath) + " (" + std::to_string(size) + " bytes) as " + Shown(kept.path);
+    log_.Warning("Save file handler: " + what + " before rolling back");
+    return kept.path;
 }
 
 bool FileDataHandler::AttemptRollback(const fs::path& fullPath) {

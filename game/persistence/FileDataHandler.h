@@ -39,11 +39,6 @@ class FileDataHandler {
 public:
     /// Appended to a save file's path to name its backup.
     static constexpr std::string_view backupExtension = ProfilePaths::backupExtension;
-    /// Appended to a save file's path, with a number from 1, to name a kept copy of an
-    /// unreadable save file that a rollback replaced.
-    static constexpr std::string_view damagedExtension = ".corrupt-";
-    /// Kept copies are never overwritten; past this many a rollback is refused.
-    static constexpr int maxDamagedCopies = 1000;
     /// A kept copy holds at most this many bytes of the file it keeps (the largest
     /// save file the game reads).
     static constexpr std::uintmax_t maxDamagedCopyBytes = SaveFileFormat::maxFileBytes;
@@ -90,8 +85,9 @@ public:
     /// Scrambles or unscrambles UTF-8 text with this handler's key.
     std::string EncryptDecrypt(std::string_view text) const;
     /// Copies the backup of the save file `fullPath` over it (atomically), after keeping
-    /// a copy of the file it replaces as "<save file>.corrupt-<n>" (the first free n;
-    /// at most maxDamagedCopyBytes of it);
+    /// a copy of the file it replaces as "<save file>.corrupt-<n>" (the first free n,
+    /// SafeFile::CopyAside; at most maxDamagedCopyBytes of it; past
+    /// SafeFile::kMaxAsideCopies kept copies a rollback is refused);
     /// false, with an error logged, when there is no backup or a copy fails (then the
     /// save file is left as it was).
     bool AttemptRollback(const std::filesystem::path& fullPath);

@@ -3,11 +3,11 @@
 #include <system_error>
 
 #include "engine/ads/AdFrequencyCap.h"
-#include "engine/app/AtomicTextFile.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/app/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/SafeFile.h"
 #include "game/settings/BestRunRecording.h"
 #include "game/settings/BestTimes.h"
 
@@ -48,7 +48,7 @@ bool GameFiles::ClearRecords(const std::filesystem::path& dataDir, engine::Log& 
     std::vector<std::filesystem::path> files;
     for (const std::string& name : RecordNames()) {
         files.push_back(dataDir / name);
-        files.push_back(engine::AtomicTextFile::TemporaryFor(dataDir / name));
+        files.push_back(engine::SafeFile::TemporaryFor(dataDir / name));
     }
     // The recorded best runs go with the best times they belong to.
     for (const std::filesystem::path& run : BestRunRecording::Files(dataDir)) files.push_back(run);

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/MenuManager.h"
+#include "game/level/EffectLifetime.h"
 #include "game/persistence/GlobalDbValue.h"
 #include "game/player/CameraShake.h"
 #include "game/player/InputController.h"
@@ -38,14 +39,6 @@ constexpr double kGhostLife = 0.3;
 constexpr float kJumpHorizontalSpeed = 10.0f;
 // How long the death freeze lasts before the life is taken, scaled s.
 constexpr double kDeathFreeze = 0.4;
-
-// How long a spawned effect lives: its particle effect's cycle; an effect without
-// one is left for a second so it cannot pile up.
-double EffectLifetime(const engine::GameObject& effect) {
-    if (const auto* particles = effect.GetInChildren<engine::ParticleEffect>(true))
-        return particles->Duration();
-    return 1.0;
-}
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/app/AtomicTextFile.h"
 #include "engine/app/InputRecorder.h"
+#include "engine/store/SafeFile.h"
 
 namespace game {
 
@@ -32,7 +32,10 @@ bool BestRunRecording::Keep(const engine::InputRecorder& recorder, const std::fi
         error = "the input recorded is not " + level + "'s";
         return false;
     }
-    return engine::AtomicTextFile::Write(FileFor(dataDir, level), recorder.SectionRecording(kTailFrames), error);
+    const std::optional<engine::FileFault> fault =
+        engine::SafeFile::Write(FileFor(dataDir, level), recorder.SectionRecording(kTailFrames));
+    if (fault) error = engine::SafeFile::Describe(*fault);
+    return !fault;
 }
 
 }  // namespace game

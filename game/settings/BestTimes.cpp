@@ -5,9 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/AtomicTextFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/store/JsonSectionFile.h"
+#include "engine/store/SafeFile.h"
 
 namespace game {
 
@@ -45,25 +46,24 @@ void BestTimes::Load() {
     if (file_.empty()) return;
     std::vector<std::string> problems;
     if (std::optional<Json> levels =
-            engine::AtomicTextFile::ReadSection(file_, kMaxFileBytes, "levels", kMaxDepth, problems))
+            engine::JsonSectionFile::ReadSection(file_, kMaxFileBytes, "levels", kMaxDepth, problems))
         ReadLevels(*levels, best_, problems);
     if (problems.empty()) return;
     if (leaveFileAlone_) {
         // The other copy of the game owns the file: reported, never moved or replaced.
-        std::string message = file_.string() + ": ";
-        for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
-        log_.Error(message + "; left as it is while another copy of the game is running");
+        log_.Error(engine::JsonSectionFile::Report(file_, problems) +
+                   "; left as it is while another copy of the game is running");
         keepFile_ = true;
         return;
     }
-    log_.Error(engine::AtomicTextFile::SetAside(file_, problems, "those records are dropped", keepFile_));
+    log_.Error(engine::JsonSectionFile::SetAside(file_, problems, "those records are dropped", keepFile_));
     // The good records go back into the file at once: the next start would not find
     // them otherwise.
     if (!keepFile_ && !best_.empty()) Save();
 }
 
 void BestTimes::Parse(std::string_view text, std::map<std::string, double>& best, std::vector<std::string>& problems) {
-    if (std::optional<Json> levels = engine::AtomicTextFile::ParseSection(text, "levels", kMaxDepth, problems))
+    if (std::optional<Json> levels = engine::JsonSectionFile::ParseSection(text, "levels", kMaxDepth, problems))
         ReadLevels(*levels, best, problems);
 }
 
@@ -96,8 +96,10 @@ bool BestTimes::Save() {
     bool ok = false;
     if (keepFile_)
         error = file_.string() + ": not saved: the unreadable file there could not be moved aside";
+    else if (const std::optional<engine::FileFault> fault = engine::SafeFile::Write(file_, j.dump(2) + "\n"))
+        error = engine::SafeFile::Describe(*fault);
     else
-        ok = engine::AtomicTextFile::Write(file_, j.dump(2) + "\n", error);
+        ok = true;
     if (ok) {
         saveFailing_ = false;
         lastError_.clear();

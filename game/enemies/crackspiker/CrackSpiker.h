@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAttackTrigger.h"
 #include "game/enemies/EnemyStateMachine.h"
 
 namespace game {
@@ -41,5 +42,8 @@ public:
     /// Runs the current state, except while a knock-back freezes the machine.
     void OnFrame() override;
 };
+
+/// Calls the spiked walker's blow from its attack clip.
+using AttackAnimationTriggerCrackEnemy = EnemyAttackTrigger<CrackSpiker>;
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAttackTrigger.h"
 #include "game/enemies/EnemyStateMachine.h"
 
 namespace game {
@@ -43,5 +44,8 @@ public:
     /// Runs the current state, except while a knock-back freezes the machine.
     void OnFrame() override;
 };
+
+/// Calls the brawler's blow from its attack clip.
+using AttackAnimationTriggerEnemy = EnemyAttackTrigger<FirstEnemy>;
 
 }  // namespace game

@@ -7,16 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
-#include "engine/app/AtomicTextFile.h"
 #include "engine/app/EngineConfig.h"
 #include "engine/core/Log.h"
+#include "engine/store/SafeFile.h"
 #include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::AtomicTextFile;
 using engine::Control;
 using engine::EngineConfig;
 using engine::Key;
@@ -120,7 +119,7 @@ TEST_F(ConfigFileTest, SavedValuesAndBindingsComeBack) {
         c.GetBindings().BindKey(Control::Jump, 0, Key::Z);
         ASSERT_TRUE(c.SaveIfChanged());
         EXPECT_FALSE(c.Changed());
-        EXPECT_FALSE(fs::exists(AtomicTextFile::TemporaryFor(File()))) << "no temporary file is left";
+        EXPECT_FALSE(fs::exists(engine::SafeFile::TemporaryFor(File()))) << "no temporary file is left";
     }
     EngineConfig again;
     EXPECT_TRUE(again.Open(File(), log));
@@ -238,7 +237,7 @@ TEST_F(ConfigFileTest, AFailedSaveLeavesTheFileAsItWasAndKeepsTheValues) {
     EXPECT_TRUE(c.LastSaveFailed());
     EXPECT_NE(c.LastError().find("File too large"), std::string::npos) << c.LastError();
     EXPECT_EQ(ReadFile(File()), before) << "nothing already saved is lost";
-    EXPECT_FALSE(fs::exists(AtomicTextFile::TemporaryFor(File())));
+    EXPECT_FALSE(fs::exists(engine::SafeFile::TemporaryFor(File())));
     EXPECT_EQ(c.Get(Setting::MasterVolume), 0.3) << "the game runs on with the new value";
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u) << "one line for the whole spell";
@@ -290,51 +289,6 @@ TEST_F(ConfigFileTest, KeptUnknownMembersAreWrittenBackNoLargerThanTheNextStartR
     EXPECT_EQ(again.Get(Setting::MasterVolume), 0.4);
     for (auto it = future.begin(); it != future.end(); ++it) EXPECT_EQ(again.ToJson()[it.key()], it.value());
     EXPECT_TRUE(Errors().empty());
-}
-
-// ---- the atomic file helper ----
-
-TEST_F(ConfigFileTest, AtomicWriteReplacesAndReadBackIsExact) {
-    std::string error;
-    ASSERT_TRUE(AtomicTextFile::Write(File(), "first", error)) << error;
-    ASSERT_TRUE(AtomicTextFile::Write(File(), "second\n", error)) << error;
-    EXPECT_EQ(AtomicTextFile::Read(File(), 100, error), std::optional<std::string>("second\n"));
-}
-
-TEST_F(ConfigFileTest, AtomicWriteRemovesAStaleTemporaryAndNeverFollowsALinkThere) {
-    const fs::path elsewhere = dir.Path() / "elsewhere.txt";
-    WriteFile(elsewhere, "untouched");
-    fs::create_symlink(elsewhere, AtomicTextFile::TemporaryFor(File()));
-    std::string error;
-    ASSERT_TRUE(AtomicTextFile::Write(File(), "new", error)) << error;
-    EXPECT_EQ(ReadFile(elsewhere), "untouched");
-    EXPECT_EQ(ReadFile(File()), "new");
-}
-
-TEST_F(ConfigFileTest, AtomicWriteThatCannotStartLeavesTheTargetAlone) {
-    WriteFile(File(), "old");
-    // Something that cannot be removed sits where the temporary file goes.
-    fs::create_directories(AtomicTextFile::TemporaryFor(File()) / "inside");
-    std::string error;
-    EXPECT_FALSE(AtomicTextFile::Write(File(), "new", error));
-    EXPECT_NE(error.find(AtomicTextFile::TemporaryFor(File()).string()), std::string::npos) << error;
-    EXPECT_EQ(ReadFile(File()), "old");
-
-    EXPECT_FALSE(AtomicTextFile::Write(dir.Path() / "no" / "such" / "folder.json", "x", error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-}
-
-TEST_F(ConfigFileTest, AtomicReadTellsMissingFromFailedAndRefusesLargeFiles) {
-    std::string error;
-    bool missing = false;
-    EXPECT_FALSE(AtomicTextFile::Read(File(), 10, error, &missing));
-    EXPECT_TRUE(missing);
-    WriteFile(File(), std::string(11, 'x'));
-    EXPECT_FALSE(AtomicTextFile::Read(File(), 10, error, &missing));
-    EXPECT_FALSE(missing);
-    EXPECT_NE(error.find("larger than 10 bytes"), std::string::npos) << error;
-    EXPECT_FALSE(AtomicTextFile::Read(dir.Path(), 10, error, &missing)) << "a folder is not a file";
-    EXPECT_FALSE(missing);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
+#include "tests/fixtures/TestPaths.h"
 
 namespace {
 
@@ -79,18 +80,10 @@ TEST(DataDirectoryTest, WithoutHomeTheUserDatabaseIsAsked) {
 
 class DataDirectoryEnsureTest : public ::testing::Test {
 protected:
-    DataDirectoryEnsureTest() : log(true) {
-        log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "emberleap-datadir-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        root = pattern;
-    }
-    ~DataDirectoryEnsureTest() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    DataDirectoryEnsureTest() : log(true) { log.SetCapture(true); }
 
-    fs::path root;
+    testing_support::TempDir dir;
+    const fs::path root = dir.Path();
     Log log;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/fixtures/FileSizeLimit.h"
+#include "tests/fixtures/TestPaths.h"
 
 namespace {
 
@@ -29,24 +30,7 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::LogLevel;
 using engine::SettingsStore;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "emberleap-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempDir;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "game/enemies/crackspiker/AttackAnimationTriggerCrackEnemy.h"
 #include "game/enemies/crackspiker/CrackSpiker.h"
 #include "game/enemies/crackspiker/CrackSpikerAirState.h"
 #include "game/enemies/crackspiker/CrackSpikerAttackState.h"

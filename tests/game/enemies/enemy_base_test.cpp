@@ -13,7 +13,6 @@
 #include "game/enemies/EnemyState.h"
 #include "game/enemies/EnemyStateMachine.h"
 #include "game/enemies/EnemyhealthBar.h"
-#include "game/enemies/first/AttackAnimationTriggerEnemy.h"
 #include "game/enemies/first/FirstEnemy.h"
 #include "game/enemies/first/FirstEnemyIdleState.h"
 #include "game/player/AttackHitTest.h"
