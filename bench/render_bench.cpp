@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/ScratchDir.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/World.h"
@@ -32,9 +33,7 @@ constexpr int kFramesPerClip = 4;
 class BenchArt {
 public:
     BenchArt() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("emberleap_render_bench_" + std::to_string(static_cast<unsigned long>(SDL_GetPerformanceCounter())));
-        std::filesystem::create_directories(root_ / "atlases");
+        std::filesystem::create_directories(Root() / "atlases");
         constexpr int kSize = 32;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize * kFramesPerClip, kSize * kSpriteKinds, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
@@ -52,18 +51,14 @@ public:
             j["clips"]["kind" + std::to_string(k)] = {
                 {"frames", frames}, {"fps", 8 + k}, {"loop", true}, {"events", nlohmann::json::array()}};
         }
-        IMG_SavePNG(s, (root_ / "atlases" / "bench.png").string().c_str());
+        IMG_SavePNG(s, (Root() / "atlases" / "bench.png").string().c_str());
         SDL_FreeSurface(s);
-        std::ofstream(root_ / "atlases" / "bench.json") << j.dump();
+        std::ofstream(Root() / "atlases" / "bench.json") << j.dump();
     }
-    ~BenchArt() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& Root() const { return root_.Path(); }
 
 private:
-    std::filesystem::path root_;
+    bench::ScratchDir root_;
 };
 
 std::shared_ptr<const engine::AnimatorGraph> KindGraph(int kind) {

@@ -8,22 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A store on a real file in a fresh temporary folder, filled like a game in progress:
 // the global values, a few unlocks and a level's worth of coin marks.
 class BenchStore {
 public:
     BenchStore() : log_(true) {
-        std::string pattern = (fs::temp_directory_path() / "emberleap-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        dir_ = pattern;
-        store_ = engine::SettingsStore::Open(dir_ / "settings.db", log_);
+        if (dir_.Path().empty()) throw std::runtime_error("no temporary folder could be made");
+        store_ = engine::SettingsStore::Open(dir_.Path() / "settings.db", log_);
         store_->SetInt("global_coin", 300);
         store_->SetInt("global_lives", 3);
         store_->SetInt("global_currentlevelIndex", 4);
@@ -33,18 +30,13 @@ public:
         for (int i = 0; i < 4; ++i) store_->SetInt("character" + std::to_string(i), 1);
         for (int i = 0; i < 60; ++i) store_->SetInt("3c9b1e2a-7d40-4f6e-9a51-" + std::to_string(100000000000 + i), i % 2);
     }
-    ~BenchStore() {
-        store_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     engine::SettingsStore& Store() { return *store_; }
     bool Persistent() const { return store_->IsPersistent() && !store_->LastWriteFailed(); }
 
 private:
     engine::Log log_;
-    fs::path dir_;
+    // Declared before the store, so the store is closed before its folder goes.
+    bench::ScratchDir dir_;
     std::unique_ptr<engine::SettingsStore> store_;
 };
 
