@@ -153,15 +153,25 @@ bool DataPersistenceManager::KeepUnreadableSave() {
     std::filesystem::path kept = save;
     kept += unreadableExtension;
     engine::Log& log = *Svc().log;
+    // As the handler's own copy before a rollback: no save the game wrote is larger
+    // than the format allows, so the head of a larger file holds all there is to
+    // recover, and copying the rest of a huge (or sparse) one would stall the start and
+    // fill the disk.
+    const std::uintmax_t size = std::filesystem::file_size(save, ignored);
+    std::uintmax_t copied = 0;
     try {
-        AtomicFile::Copy(save, kept);
+        copied = AtomicFile::Copy(save, kept, FileDataHandler::maxDamagedCopyBytes);
     } catch (const std::exception& error) {
         log.Error("Data Persistence Manager: could not keep a copy of the unreadable save file " +
                   engine::Log::Escape(save.string()) + " as " + engine::Log::Escape(kept.string()) + ", so no new game replaces it\n" + DescribeError(error));
         return false;
     }
-    log.Warning("Data Persistence Manager: kept the unreadable save file " + engine::Log::Escape(save.string()) +
-                " as " + engine::Log::Escape(kept.string()) +
+    const std::string what = size > copied ? "kept the first " + std::to_string(copied) +
+                                                 " bytes of the unreadable save file " +
+                                                 engine::Log::Escape(save.string()) + " (" +
+                                                 std::to_string(size) + " bytes)"
+                                           : "kept the unreadable save file " + engine::Log::Escape(save.string());
+    log.Warning("Data Persistence Manager: " + what + " as " + engine::Log::Escape(kept.string()) +
                 " before starting a new game");
     return true;
 }

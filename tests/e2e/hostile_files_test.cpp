@@ -562,6 +562,40 @@ void AddHostileFileCases(std::vector<Case>& cases) {
                                                 "Had to roll back to backup file at: " + f.player.backup.string()};
             },
     });
+    // With no backup to roll back to, the unreadable file is kept before a new game
+    // replaces it: as much of it as a save can hold, not all of a huge file.
+    cases.push_back({
+        .name = "a 200 MB sparse save file without a backup",
+        .prepare =
+            [](const Folders& f, e2e::LaunchOptions& o) {
+                ASSERT_EQ(::truncate(f.player.save.c_str(), 200 << 20), 0);
+                fs::remove(f.player.backup);
+                o.args = PlayArgs(f.player.data);
+            },
+        .exitCode = 0,
+        .line =
+            [](const Folders& f) {
+                return "Data Persistence Manager: kept the first " +
+                       std::to_string(game::SaveFileFormat::maxFileBytes) + " bytes of the unreadable save file " +
+                       f.player.save.string() + " (209715200 bytes) as " + f.player.save.string() +
+                       ".unreadable before starting a new game";
+            },
+        // The save holds a new game's record now; the store keeps the progress.
+        .keepsProgress = false,
+        .after =
+            [](const Folders& f) {
+                EXPECT_EQ(fs::file_size(f.player.save.string() + ".unreadable"), game::SaveFileFormat::maxFileBytes);
+                engine::Log log(true);
+                auto store = engine::SettingsStore::Open(f.player.settings, log);
+                EXPECT_EQ(store->GetInt(GlobalDbValue::global_coin, -1), e2e::kCoins);
+            },
+        .also =
+            [](const Folders& f) {
+                return std::vector<std::string>{
+                    "Failed to load data file. Attempting to roll back.",
+                    "Error occured when trying to roll back to backup file at: " + f.player.backup.string()};
+            },
+    });
     // The log only grew.
     cases.push_back({
         .name = "an emberleap.log already past its bound",
