@@ -27,6 +27,7 @@
 #include "engine/store/OutputFile.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSummary.h"
+#include "game/level/HeroCarry.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
     }
 
     if (!LoadFirstScene(world, scene)) return 2;
+    if (cl->watch) world.WatchScene(game::HeroCarry(world));
     if (!cl->record.empty()) {
         std::string error;
         if (!world.Recorder().StreamTo(cl->record, error)) {

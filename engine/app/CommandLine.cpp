@@ -90,6 +90,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!decimal(0.5, 1.0, "a speed from 0.5 to 1", c.gameSpeed)) return std::nullopt;
         } else if (a == "--summary") {
             c.summary = true;
+        } else if (a == "--watch") {
+            c.watch = true;
         } else if (a == "--record") {
             if (!path(c.record)) return std::nullopt;
         } else if (a == "--replay") {
@@ -118,6 +120,10 @@ std::string CommandLine::Usage() {
            "  --assets DIR        load game data from DIR first (or set EMBERLEAP_ASSETS)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --mute              no sound\n"
+           "  --watch             reload the level when its scene or map file (or a prefab\n"
+           "                      it uses) changes on disk, or on F5, keeping the hero's\n"
+           "                      place, health and coins; a file that fails keeps the\n"
+           "                      level running and its error on screen\n"
            "  --seed N            seed the random numbers (repeatable runs)\n"
            "  --game-speed X      assist game speed for this run only, 0.5 to 1: game frames\n"
            "                      come at X times their pace, each one the same\n"

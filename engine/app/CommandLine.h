@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<double> refreshRate; // headless: a simulated display at this rate, Hz (20..500)
     std::optional<double> gameSpeed;   // the assist game speed of this run only (0.5..1)
     bool summary = false;
+    bool watch = false;                // reload the scene when its files change (and on F5)
     std::filesystem::path record;      // write every input of the run to FILE as a script
     std::filesystem::path replay;      // play a recording: its scene, seed and input
     bool help = false;

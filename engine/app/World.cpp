@@ -198,9 +198,17 @@ void World::Step(float frameTime, const std::function<void(World&)>& feedEvents)
     // 7. End of frame.
     scene_->FlushDestroyed();
     sceneManager_->EndOfFrame();
+    if (watcher_) {
+        if (input_.Pressed(Key::F5)) watcher_->RequestReload();
+        watcher_->AfterFrame();
+    }
     audio_->Update();
     // What is drawn until the next game frame ends, a loaded scene's objects included.
     renderer_->EndGameFrame(*scene_, accumulator_ / Time::fixedStep);
+}
+
+void World::WatchScene(SceneWatcher::Carry carry) {
+    watcher_ = std::make_unique<SceneWatcher>(*sceneManager_, *log_, std::move(carry));
 }
 
 void World::ApplyConfig() {

@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneWatcher.h"
 #include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
 
@@ -108,6 +109,12 @@ public:
     /// A behaviour asks the application to end (the platform stops after the frame).
     void RequestQuit() { quitRequested_ = true; }
 
+    /// Reloads the active scene after any frame in which its files changed on disk, or
+    /// F5 was pressed, carrying what `carry` keeps (see SceneWatcher). For designers.
+    void WatchScene(SceneWatcher::Carry carry);
+    /// The watcher WatchScene made, or null.
+    SceneWatcher* Watcher() { return watcher_.get(); }
+
     /// Physics time left over after the last step, s (the renderer draws bodies that
     /// far between their last two steps).
     float PhysicsRemainder() const { return accumulator_; }
@@ -158,6 +165,8 @@ private:
     // A scene starts its physics steps in step with its frames however it was reached,
     // so a scene's replay is the same whether it came first or after others.
     SceneLoadedSubscription resetStepsOnLoad_;
+    // Reloads the scene the designer is editing; after the scene manager, which it drives.
+    std::unique_ptr<SceneWatcher> watcher_;
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool paused_ = false;

@@ -45,6 +45,8 @@ public:
     /// or the file is unusable (Find then reads it again and reports the fault).
     void Adopt(const std::string& name, const JsonFile::Result& file);
     bool Has(const std::string& name) const { return docs_.count(name) != 0; }
+    /// Forgets every file read, so the next Find reads it again (a designer changed it).
+    void Clear() { docs_.clear(); }
     std::vector<std::string> Names() const;
     const AssetRoots& Roots() const { return roots_; }
 

@@ -78,6 +78,12 @@ public:
     /// Layer number by name, or -1.
     int LayerByName(const std::string& name) const { return layers_ ? layers_(name) : -1; }
     void SetLayerLookup(LayerLookup layers);
+    /// Forgets the prefab files and templates read so far; the next build reads them
+    /// again. Templates already handed out keep what they were built from.
+    void ForgetFiles() {
+        prefabs_.Clear();
+        templates_.clear();
+    }
 
     /// The shared spawn template of a prefab; nullptr with `error` (the reason) when
     /// the prefab is missing or its file is unusable.

@@ -121,6 +121,36 @@ std::string SceneManager::LoadSceneFromText(const std::string& text, const std::
     return Switch(JsonFile::Parse(text, virtualPath), "", false, nullptr);
 }
 
+std::vector<std::filesystem::path> SceneManager::ActiveSceneSources() const {
+    std::vector<std::filesystem::path> out;
+    if (activeFile_.empty()) return out;
+    out.push_back(activeFile_);
+    for (const std::string& name : loader_->Prefabs().Names())
+        if (auto file = roots_.Locate(AssetRoots::PrefabFile(name))) out.push_back(*file);
+    return out;
+}
+
+std::string SceneManager::ReloadActiveScene() {
+    if (activeFile_.empty()) return reloadError_ = "no scene file has loaded, so there is none to reload";
+    loader_->ForgetFiles();
+    JsonFile::Result file = SceneFileJob::ReadSceneFile(activeFile_, roots_, &types_);
+    std::string error = file.error;
+    if (file.Ok()) {
+        // Built once aside first: a file that does not build must not cost the running scene.
+        Scene trial(scene_.Svc());
+        std::vector<GameObject*> roots;
+        std::string name;
+        LoadError failure;
+        if (!loader_->BuildScene(trial, types_, *file.json, file.file, "", roots, name, failure)) error = failure.Text();
+    }
+    if (!error.empty()) {
+        log_.Error(error);
+        return reloadError_ = error;
+    }
+    reloadError_.clear();
+    return Switch(file, "", false, nullptr);
+}
+
 std::string SceneManager::LoadSceneFromFile(const std::filesystem::path& file) {
     return Switch(SceneFileJob::ReadSceneFile(file, roots_, &types_), "", false, nullptr);
 }
@@ -253,6 +283,7 @@ std::string SceneManager::Switch(const JsonFile::Result& file, const std::string
     std::vector<Ref<GameObject>> roots(built.begin(), built.end());
     for (const auto& root : roots)
         if (GameObject* o = root.Get(); o && o->Constructing()) scene_.FinishConstruction(*o);
+    activeFile_ = file.file;
     if (async) async->Finish(AsyncLoad::State::Done);
     loaded_.Notify(activeName_);
     return {};

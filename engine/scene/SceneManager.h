@@ -104,6 +104,17 @@ public:
     // ---- state ----
     /// Name of the active scene ("" before the first load).
     const std::string& ActiveSceneName() const { return activeName_; }
+    /// The file the active scene was built from (a .json scene or a .tmj map); empty
+    /// while no file has loaded.
+    const std::filesystem::path& ActiveSceneFile() const { return activeFile_; }
+    /// The active scene's file and the prefab files read so far: what a reload reads.
+    std::vector<std::filesystem::path> ActiveSceneSources() const;
+    /// Reads the active scene's file again, prefabs too, and only when it builds
+    /// replaces the scene with it now (as a load at the end of a frame does); a file
+    /// that does not build leaves the running scene as it is. Returns the loader's
+    /// error line, or "" — also kept as ReloadError() until the next good reload.
+    std::string ReloadActiveScene();
+    const std::string& ReloadError() const { return reloadError_; }
     /// Build index of the active scene, or -1 (none yet, or not from the build list).
     int ActiveSceneIndex() const { return buildList_.IndexOf(activeName_); }
     int SceneCount() const { return buildList_.Count(); }
@@ -149,6 +160,8 @@ private:
     SceneList buildList_;
     SceneLoadedEvent loaded_;
     std::string activeName_;
+    std::filesystem::path activeFile_;
+    std::string reloadError_;
     std::unique_ptr<Request> pending_;
     std::vector<std::shared_ptr<SceneFileJob>> retiredJobs_;
     std::uint64_t framesEnded_ = 0;

@@ -255,14 +255,15 @@ public:
     void OnCollided(const engine::Contact& contact) override;
     void OnDisabled() override;
 
+    /// Puts the object and its body at (x, y, 0), world units.
+    void MoveTo(glm::vec2 position);
+
 private:
     /// Frame time now: the last frame's scaled length, or the fixed step inside
     /// physics hooks, s.
     float FrameTime() const;
     /// The sound manager's click (jump and landing), or no clip.
     engine::AudioClip SharedClick() const;
-    /// Puts the object and its body at (x, y, 0).
-    void MoveTo(glm::vec2 position);
     /// The skin atlas of the stored skin index goes to playerSkin.
     void ApplySkin();
     void ShowGameOver();

@@ -1,6 +1,7 @@
 #include "game/settings/ProgressBanner.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/settings/Toast.h"
@@ -13,6 +14,9 @@ void ProgressBanner::Describe(engine::TypeBuilder& t) {
 }
 
 std::string ProgressBanner::Notice() const {
+    // A designer's level file that did not load: the level on screen is the old one.
+    if (const engine::SceneManager* scenes = Svc().scenes; scenes && !scenes->ReloadError().empty())
+        return std::string(kNotReloadedText) + scenes->ReloadError();
     using Limit = engine::DataDirectoryAccess::Limit;
     const engine::DataDirectoryAccess& access = Svc().dataAccess;
     switch (access.limit) {

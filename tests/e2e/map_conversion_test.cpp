@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,7 +22,11 @@
 #include "engine/scene/AssetRoots.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameSummary.h"
 #include "game/GameTypes.h"
+#include "game/level/HeroCarry.h"
+#include "game/persistence/GlobalDbValue.h"
+#include "game/player/PlayerMovement.h"
 #include "tests/e2e/E2eRun.h"
 #include "tests/fixtures/TestPaths.h"
 #include "tools/mapconvert/SceneToMap.h"
@@ -161,6 +166,86 @@ TEST_P(MapConversion, ThePlaythroughTraceIsTheSame) {
     ASSERT_FALSE(traces[0].empty());
     EXPECT_TRUE(traces[0] == traces[1]) << "the map's playthrough differs from the JSON level's";
 }
+
+// A designer saves the level (a JSON scene or a Tiled map) while the game runs with
+// --watch: the next look at the files rebuilds it with the hero where it was; a file
+// that does not load keeps the running level and its error on screen.
+class LiveReload : public testing::TestWithParam<const char*> {};
+
+TEST_P(LiveReload, ASavedLevelReloadsKeepingTheHeroAndABrokenOneKeepsTheLevel) {
+    const bool map = std::string(GetParam()) == "tmj";
+    testing_support::TempDir dir;
+    auto w = MakeWorld();
+    fs::path file = dir.Path() / "scenes" / "Level1.json";
+    if (map) {
+        file = Convert("Level1", dir.Path(), *w);
+    } else {
+        fs::create_directories(file.parent_path());
+        fs::copy_file(Assets() / "scenes" / "Level1.json", file);
+    }
+    json doc = json::parse(e2e::ReadText(file));
+    // The first coin, as the file says it and as the scene names it.
+    json* coin = nullptr;
+    if (map) {
+        for (json& layer : doc["layers"])
+            if (layer["name"] == "Coins") coin = &layer["objects"][0];
+    } else {
+        for (json& o : doc["objects"])
+            if (o.value("name", "") == "Coins") coin = &o["children"][0];
+    }
+    ASSERT_NE(coin, nullptr);
+    const std::string coinPath = "Coins/" + (*coin)["name"].get<std::string>();
+    auto save = [&](const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
+
+    ASSERT_EQ(w->Scenes().LoadSceneFromFile(file), "");
+    w->WatchScene(game::HeroCarry(*w));
+    bool look = false;
+    w->Watcher()->SetDue([&look] { return std::exchange(look, false); });
+    for (int i = 0; i < 30; ++i) w->Step(1.0f / 60.0f);
+    auto* hero = w->GetScene().FindBehaviour<game::PlayerMovement>();
+    ASSERT_NE(hero, nullptr);
+    hero->MoveTo({7.5f, 4.0f});
+    hero->health = 40.0f;
+    w->Store().SetInt(game::GlobalDbValue::global_coin, 123);
+    const float coinX = w->GetScene().FindByPath(coinPath)->GetTransform().Position().x;
+
+    if (map) (*coin)["x"] = (*coin)["x"].get<double>() + 64;
+    else (*coin)["position"][0] = (*coin)["position"][0].get<double>() + 2;
+    save(doc.dump(1));
+    w->Step(1.0f / 60.0f);
+    EXPECT_EQ(w->Watcher()->Reloads(), 0u) << "reloaded before the watcher looked";
+    look = true;
+    w->Step(1.0f / 60.0f);
+    ASSERT_EQ(w->Watcher()->Reloads(), 1u) << w->Scenes().ReloadError();
+    w->Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(w->GetScene().FindByPath(coinPath)->GetTransform().Position().x, coinX + 2);
+    json run = game::DescribeRun(*w);
+    EXPECT_NEAR(run["player"]["x"].get<double>(), 7.5, 0.1);
+    EXPECT_NEAR(run["player"]["y"].get<double>(), 4.0, 0.1);
+    EXPECT_EQ(run["player"]["health"], 40.0);
+    EXPECT_EQ(run["coins"], 123);
+    EXPECT_TRUE(run["progressNotice"].is_null()) << run;
+
+    save("{\"format\": 1, \"objects\": [");
+    look = true;
+    w->Step(1.0f / 60.0f);
+    w->Step(1.0f / 60.0f);
+    EXPECT_EQ(w->Watcher()->Reloads(), 1u);
+    ASSERT_NE(w->GetScene().FindByPath(coinPath), nullptr) << "the running level was lost";
+    run = game::DescribeRun(*w);
+    ASSERT_TRUE(run["progressNotice"].is_string()) << run;
+    EXPECT_EQ(run["progressNotice"].get<std::string>().rfind("Not reloaded: " + file.string(), 0), 0u) << run;
+
+    save(doc.dump(1));
+    look = true;
+    w->Step(1.0f / 60.0f);
+    w->Step(1.0f / 60.0f);
+    EXPECT_EQ(w->Watcher()->Reloads(), 2u);
+    EXPECT_TRUE(game::DescribeRun(*w)["progressNotice"].is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonAndMap, LiveReload, testing::Values("json", "tmj"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, MapConversion, testing::ValuesIn(kLevels),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "tools/levelsource/CoinIdEditor.h"
 
@@ -47,7 +49,14 @@ void LevelChecker::Check(const std::string& name) {
         verdicts_.push_back(std::move(verdict));
         return;
     }
-    const auto located = roots_.Locate(verdict.file);
+    // The file the game loads: in each folder in turn, a Tiled map before a JSON scene.
+    std::optional<std::filesystem::path> located;
+    for (const auto& folder : roots_.Folders()) {
+        const engine::AssetRoots one({folder});
+        located = one.Locate(engine::AssetRoots::SceneMapFile(name));
+        if (!located) located = one.Locate(verdict.file);
+        if (located) break;
+    }
     if (!located) {
         verdict.problems.push_back(verdict.file + ": no such scene file for \"" + name + "\" (looked in " +
                                    roots_.Describe() + ")");
