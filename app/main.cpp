@@ -205,7 +205,10 @@ int main(int argc, char** argv) {
     if (!cl->headless && !replaying) config.Open(playerData / engine::EngineConfig::kFileName, world.GetLog());
     if (!cl->headless && replaying) {
         // The player's sound and display settings, left unsaved; the recording's controls.
+        // Reading the file knows the project's controls, so the stored bindings read as
+        // bindings and the file is not taken for a bad one.
         engine::EngineConfig own;
+        own.SetControls(config.GetBindings().SharedControls());
         own.Open(playerData / engine::EngineConfig::kFileName, world.GetLog());
         for (std::size_t i = 0; i < engine::EngineConfig::kSettings; ++i)
             config.Set(static_cast<engine::Setting>(i), own.Get(static_cast<engine::Setting>(i)));

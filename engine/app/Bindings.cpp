@@ -11,16 +11,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct ControlText {
-    std::string_view name;
-    std::string_view title;
-};
-constexpr ControlText kControlTexts[] = {
-    {"Left", "Move left"}, {"Right", "Move right"}, {"Jump", "Jump"},
-    {"Dash", "Dash"},      {"Attack", "Attack"},   {"Pause", "Pause"},
-};
-static_assert(std::size(kControlTexts) == Bindings::kControls);
-
 // File names of the pad buttons, in PadButton order (Input reads them back).
 constexpr std::string_view kButtonNames[] = {"A",           "B",           "X",      "Y",        "Back",
                                              "Guide",       "Start",       "LeftStick", "RightStick",
@@ -32,48 +22,61 @@ constexpr std::string_view kButtonLabels[] = {"A",  "B",  "X",  "Y",        "Bac
 static_assert(std::size(kButtonNames) == static_cast<std::size_t>(PadButton::Count));
 static_assert(std::size(kButtonLabels) == static_cast<std::size_t>(PadButton::Count));
 
-struct DefaultBinding {
-    std::vector<Key> keys;
-    std::vector<PadButton> buttons;
-};
-
-const std::array<DefaultBinding, Bindings::kControls>& Defaults() {
-    static const std::array<DefaultBinding, Bindings::kControls> defaults = {{
-        {{Key::Left, Key::A}, {PadButton::DpadLeft}},
-        {{Key::Right, Key::D}, {PadButton::DpadRight}},
-        {{Key::J}, {PadButton::A}},
-        {{Key::K}, {PadButton::B, PadButton::LeftShoulder, PadButton::RightShoulder}},
-        {{Key::L}, {PadButton::X}},
-        {{Key::Escape, Key::P}, {PadButton::Start}},
-    }};
-    return defaults;
-}
-
 // How far the stick must lean before it counts as the pad being used.
 constexpr float kStickInUse = 0.5f;
 
-Control ControlAt(std::size_t i) { return static_cast<Control>(i); }
+ControlId ControlAt(std::size_t i) { return ControlSet::At(i); }
+
+const std::shared_ptr<const ControlSet>& NoControls() {
+    static const std::shared_ptr<const ControlSet> none = std::make_shared<const ControlSet>();
+    return none;
+}
 
 }  // namespace
 
-Bindings::Bindings() { ResetToDefaults(); }
+Bindings::Bindings() : Bindings(NoControls()) {}
+
+Bindings::Bindings(std::shared_ptr<const ControlSet> controls) { SetControls(std::move(controls)); }
+
+void Bindings::SetControls(std::shared_ptr<const ControlSet> controls) {
+    controls_ = controls ? std::move(controls) : NoControls();
+    keys_.assign(controls_->Count(), {});
+    buttons_.assign(controls_->Count(), {});
+    ResetToDefaults();
+}
 
 void Bindings::ResetToDefaults() {
-    for (std::size_t i = 0; i < kControls; ++i) {
-        keys_[i] = Defaults()[i].keys;
-        buttons_[i] = Defaults()[i].buttons;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        keys_[i] = controls_->Info(ControlAt(i)).keys;
+        buttons_[i] = controls_->Info(ControlAt(i)).buttons;
     }
     ++revision_;
 }
 
 bool Bindings::IsDefault() const {
-    for (std::size_t i = 0; i < kControls; ++i)
-        if (keys_[i] != Defaults()[i].keys || buttons_[i] != Defaults()[i].buttons) return false;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const ControlInfo& info = controls_->Info(ControlAt(i));
+        if (keys_[i] != info.keys || buttons_[i] != info.buttons) return false;
+    }
     return true;
 }
 
-bool Bindings::Held(Control c, const Input& in) const {
-    if (c != Control::Pause && in.ActionsSuspended()) return false;
+const std::vector<Key>& Bindings::Keys(ControlId c) const {
+    static const std::vector<Key> kNone;
+    return Index(c) < keys_.size() ? keys_[Index(c)] : kNone;
+}
+
+const std::vector<PadButton>& Bindings::Buttons(ControlId c) const {
+    static const std::vector<PadButton> kNone;
+    return Index(c) < buttons_.size() ? buttons_[Index(c)] : kNone;
+}
+
+bool Bindings::Answers(ControlId c, const Input& in) const {
+    return controls_->Has(c) && (!in.ActionsSuspended() || controls_->Info(c).whilePaused);
+}
+
+bool Bindings::Held(ControlId c, const Input& in) const {
+    if (!Answers(c, in)) return false;
     for (Key k : Keys(c))
         if (in.Held(k)) return true;
     for (PadButton b : Buttons(c))
@@ -81,8 +84,8 @@ bool Bindings::Held(Control c, const Input& in) const {
     return false;
 }
 
-bool Bindings::Pressed(Control c, const Input& in) const {
-    if (c != Control::Pause && in.ActionsSuspended()) return false;
+bool Bindings::Pressed(ControlId c, const Input& in) const {
+    if (!Answers(c, in)) return false;
     for (Key k : Keys(c))
         if (in.Pressed(k)) return true;
     for (PadButton b : Buttons(c))
@@ -90,29 +93,43 @@ bool Bindings::Pressed(Control c, const Input& in) const {
     return false;
 }
 
-std::string Bindings::KeyRefusal(Control c, Key key) {
+namespace {
+
+// "<input> <why>; it cannot be bound", or which controls alone may take it.
+std::string KeptText(const std::string& label, const KeptInput& kept, const ControlSet& controls) {
+    if (kept.only.empty()) return label + " " + kept.why + "; it cannot be bound";
+    std::string who;
+    for (std::size_t i = 0; i < kept.only.size(); ++i) {
+        if (i > 0) who += i + 1 == kept.only.size() ? " and " : ", ";
+        who += controls.Info(kept.only[i]).title;
+    }
+    return label + " " + kept.why + "; only " + who + " can use it";
+}
+
+}  // namespace
+
+std::string Bindings::KeyRefusal(ControlId c, Key key) const {
+    if (!controls_->Has(c)) return "there is no such control";
     switch (key) {
         case Key::None:
         case Key::Count: return "that key cannot be bound";
-        case Key::Q: return "Q always attacks; it cannot be bound";
-        case Key::F: return "F always dashes; it cannot be bound";
-        case Key::Space:
-        case Key::W:
-        case Key::Up: return KeyLabel(key) + " always jumps; it cannot be bound";
+        // The platform's own fullscreen switch.
         case Key::F11: return "F11 switches fullscreen; it cannot be bound";
-        case Key::Escape:
-            return c == Control::Pause ? std::string() : "Esc is kept for going back; only Pause can use it";
-        default: return {};
+        default: break;
     }
+    const KeptInput* kept = controls_->KeptKey(c, key);
+    return kept ? KeptText(KeyLabel(key), *kept, *controls_) : std::string();
 }
 
-std::string Bindings::ButtonRefusal(Control, PadButton button) {
+std::string Bindings::ButtonRefusal(ControlId c, PadButton button) const {
+    if (!controls_->Has(c)) return "there is no such control";
     switch (button) {
         case PadButton::Guide: return "the Guide button belongs to the system";
-        case PadButton::Back: return "Back cancels a rebinding; it cannot be bound";
         case PadButton::Count: return "that button cannot be bound";
-        default: return {};
+        default: break;
     }
+    const KeptInput* kept = controls_->KeptButton(c, button);
+    return kept ? KeptText(ButtonLabel(button), *kept, *controls_) : std::string();
 }
 
 template <class T>
@@ -126,11 +143,11 @@ void Bindings::Place(std::vector<T>& list, std::size_t slot, T value) {
         list.back() = value;
 }
 
-RebindResult Bindings::BindKey(Control c, std::size_t slot, Key key) {
+RebindResult Bindings::BindKey(ControlId c, std::size_t slot, Key key) {
     RebindResult result;
     result.message = KeyRefusal(c, key);
     if (!result.message.empty()) return result;
-    for (std::size_t i = 0; i < kControls; ++i) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (ControlAt(i) == c) continue;
         auto& other = keys_[i];
         if (std::find(other.begin(), other.end(), key) == other.end()) continue;
@@ -143,11 +160,11 @@ RebindResult Bindings::BindKey(Control c, std::size_t slot, Key key) {
     return result;
 }
 
-RebindResult Bindings::BindButton(Control c, std::size_t slot, PadButton button) {
+RebindResult Bindings::BindButton(ControlId c, std::size_t slot, PadButton button) {
     RebindResult result;
     result.message = ButtonRefusal(c, button);
     if (!result.message.empty()) return result;
-    for (std::size_t i = 0; i < kControls; ++i) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (ControlAt(i) == c) continue;
         auto& other = buttons_[i];
         if (std::find(other.begin(), other.end(), button) == other.end()) continue;
@@ -160,14 +177,14 @@ RebindResult Bindings::BindButton(Control c, std::size_t slot, PadButton button)
     return result;
 }
 
-void Bindings::ClearKey(Control c, std::size_t slot) {
+void Bindings::ClearKey(ControlId c, std::size_t slot) {
     auto& list = keys_[Index(c)];
     if (slot >= list.size()) return;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot));
     ++revision_;
 }
 
-void Bindings::ClearButton(Control c, std::size_t slot) {
+void Bindings::ClearButton(ControlId c, std::size_t slot) {
     auto& list = buttons_[Index(c)];
     if (slot >= list.size()) return;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot));
@@ -207,7 +224,7 @@ InputDevice Bindings::PromptDevice() const {
     return lastDevice_ == InputDevice::Touch ? InputDevice::Touch : keysDevice_;
 }
 
-std::string Bindings::Describe(Control c, InputDevice device) const {
+std::string Bindings::Describe(ControlId c, InputDevice device) const {
     std::string out;
     auto add = [&out](const std::string& label) {
         if (!out.empty()) out += " / ";
@@ -217,7 +234,7 @@ std::string Bindings::Describe(Control c, InputDevice device) const {
         case InputDevice::Touch: return "on-screen " + std::string(ControlTitle(c));
         case InputDevice::Gamepad:
             for (PadButton b : Buttons(c)) add(ButtonLabel(b));
-            if (c == Control::Left || c == Control::Right) add("stick");
+            if (controls_->Has(c) && controls_->Info(c).stick) add("stick");
             break;
         case InputDevice::None:
         case InputDevice::Mouse:
@@ -250,30 +267,22 @@ std::string Bindings::ButtonLabel(PadButton button) {
     return i < std::size(kButtonLabels) ? std::string(kButtonLabels[i]) : std::string("?");
 }
 
-std::string_view Bindings::ControlName(Control c) {
-    const auto i = static_cast<std::size_t>(c);
-    return i < kControls ? kControlTexts[i].name : std::string_view("?");
+std::string_view Bindings::ControlName(ControlId c) const {
+    return controls_->Has(c) ? std::string_view(controls_->Info(c).name) : std::string_view("?");
 }
 
-std::string_view Bindings::ControlTitle(Control c) {
-    const auto i = static_cast<std::size_t>(c);
-    return i < kControls ? kControlTexts[i].title : std::string_view("?");
-}
-
-std::optional<Control> Bindings::ControlFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kControls; ++i)
-        if (kControlTexts[i].name == name) return ControlAt(i);
-    return std::nullopt;
+std::string_view Bindings::ControlTitle(ControlId c) const {
+    return controls_->Has(c) ? std::string_view(controls_->Info(c).title) : std::string_view("?");
 }
 
 Json Bindings::ToJson() const {
     Json out = Json::object();
-    for (std::size_t i = 0; i < kControls; ++i) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
         Json keys = Json::array();
         for (Key k : keys_[i]) keys.push_back(std::string(Input::KeyName(k)));
         Json pad = Json::array();
         for (PadButton b : buttons_[i]) pad.push_back(std::string(kButtonNames[static_cast<std::size_t>(b)]));
-        out[std::string(kControlTexts[i].name)] = Json{{"keys", keys}, {"pad", pad}};
+        out[controls_->Info(ControlAt(i)).name] = Json{{"keys", keys}, {"pad", pad}};
     }
     return out;
 }
@@ -307,7 +316,7 @@ void Bindings::FromJson(const Json& j, std::vector<std::string>& problems) {
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::optional<Control> control = ControlFromName(it.key());
+        const std::optional<ControlId> control = Find(it.key());
         const std::string where = "bindings." + it.key();
         if (!control) {
             problems.push_back(where + ": unknown control");
@@ -317,7 +326,7 @@ void Bindings::FromJson(const Json& j, std::vector<std::string>& problems) {
             problems.push_back(where + ": expected an object with \"keys\" and \"pad\"");
             continue;
         }
-        const Control c = *control;
+        const ControlId c = *control;
         const Json& entry = it.value();
         if (auto keys = entry.find("keys"); keys != entry.end()) {
             std::string why = ReadList<Key>(
@@ -326,7 +335,7 @@ void Bindings::FromJson(const Json& j, std::vector<std::string>& problems) {
                     Key k = Input::KeyFromName(name);
                     return k == Key::None ? std::nullopt : std::optional<Key>(k);
                 },
-                [c](Key k) { return KeyRefusal(c, k); });
+                [this, c](Key k) { return KeyRefusal(c, k); });
             if (!why.empty()) problems.push_back(where + ".keys: " + why);
         }
         if (auto pad = entry.find("pad"); pad != entry.end()) {
@@ -336,30 +345,28 @@ void Bindings::FromJson(const Json& j, std::vector<std::string>& problems) {
                     PadButton b{};
                     return Input::PadButtonFromName(name, b) ? std::optional<PadButton>(b) : std::nullopt;
                 },
-                [c](PadButton b) { return ButtonRefusal(c, b); });
+                [this, c](PadButton b) { return ButtonRefusal(c, b); });
             if (!why.empty()) problems.push_back(where + ".pad: " + why);
         }
     }
     // An input listed under two controls drives the first of them only.
-    for (std::size_t i = 0; i < kControls; ++i)
-        for (std::size_t later = i + 1; later < kControls; ++later) {
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        for (std::size_t later = i + 1; later < keys_.size(); ++later) {
+            const std::string& first = controls_->Info(ControlAt(i)).name;
+            const std::string& second = controls_->Info(ControlAt(later)).name;
             for (Key k : keys_[i]) {
                 auto& other = keys_[later];
                 if (std::find(other.begin(), other.end(), k) == other.end()) continue;
                 other.erase(std::remove(other.begin(), other.end(), k), other.end());
                 problems.push_back("bindings: key " + std::string(Input::KeyName(k)) + " is bound to " +
-                                   std::string(kControlTexts[i].name) + " and " +
-                                   std::string(kControlTexts[later].name) + "; kept for " +
-                                   std::string(kControlTexts[i].name));
+                                   first + " and " + second + "; kept for " + first);
             }
             for (PadButton b : buttons_[i]) {
                 auto& other = buttons_[later];
                 if (std::find(other.begin(), other.end(), b) == other.end()) continue;
                 other.erase(std::remove(other.begin(), other.end(), b), other.end());
                 problems.push_back("bindings: pad button " + std::string(kButtonNames[static_cast<std::size_t>(b)]) +
-                                   " is bound to " + std::string(kControlTexts[i].name) + " and " +
-                                   std::string(kControlTexts[later].name) + "; kept for " +
-                                   std::string(kControlTexts[i].name));
+                                   " is bound to " + first + " and " + second + "; kept for " + first);
             }
         }
     ++revision_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/ControlSet.h"
 #include "engine/input/Input.h"
 
 namespace engine {
-
-/// The player's controls that keys and gamepad buttons can be bound to.
-enum class Control : std::uint8_t { Left, Right, Jump, Dash, Attack, Pause, Count };
 
 /// Where the player's latest input came from: keys, a pad, a finger on the screen
 /// or a mouse click. Bindings decides what follows from it (prompts, the on-screen
@@ -29,44 +27,50 @@ struct RebindResult {
     std::string message;
 };
 
-/// Which keys and gamepad buttons drive each control, how a player rebinds them,
-/// and which device was used last.
+/// Which keys and gamepad buttons drive each of the project's controls (a
+/// ControlSet), how a player rebinds them, and which device was used last.
 ///
 /// Each control holds up to kMaxInputs keys and kMaxInputs pad buttons, in slot
 /// order. An input drives one control only: binding it to one takes it from any
-/// other. Keys the game reads by itself (Q attack, F dash, Space, W and Up jump) and
-/// F11 (fullscreen) cannot be bound; Escape only to Pause. The pad's Guide belongs
-/// to the system and Back cancels a rebinding, so neither can be bound. The left
-/// stick always moves left and right besides the buttons bound to Left and Right.
+/// other. The inputs the project keeps (ControlSet::KeptKey) cannot be bound, nor can
+/// F11 (fullscreen) or the pad's Guide, which belongs to the system.
 class Bindings {
 public:
-    static constexpr std::size_t kMaxInputs = 4;
-    static constexpr std::size_t kControls = static_cast<std::size_t>(Control::Count);
+    static constexpr std::size_t kMaxInputs = ControlSet::kMaxInputs;
 
-    /// The default bindings.
+    /// No controls until SetControls.
     Bindings();
+    explicit Bindings(std::shared_ptr<const ControlSet> controls);
 
-    const std::vector<Key>& Keys(Control c) const { return keys_[Index(c)]; }
-    const std::vector<PadButton>& Buttons(Control c) const { return buttons_[Index(c)]; }
+    /// Takes the project's controls, each with its default inputs.
+    void SetControls(std::shared_ptr<const ControlSet> controls);
+    const ControlSet& Controls() const { return *controls_; }
+    const std::shared_ptr<const ControlSet>& SharedControls() const { return controls_; }
+    /// The control of that name in the project's set.
+    std::optional<ControlId> Find(std::string_view name) const { return controls_->Find(name); }
 
-    /// Any of the control's keys or pad buttons is held / went down this frame. The
-    /// game's controls read as idle while the input's game actions are suspended
-    /// (Input::ActionsSuspended); Pause, which works the menus, always answers.
-    bool Held(Control c, const Input& in) const;
-    bool Pressed(Control c, const Input& in) const;
+    /// A control's inputs; none for a control the set does not have.
+    const std::vector<Key>& Keys(ControlId c) const;
+    const std::vector<PadButton>& Buttons(ControlId c) const;
+
+    /// Any of the control's keys or pad buttons is held / went down this frame. A
+    /// control reads as idle while the input's game actions are suspended
+    /// (Input::ActionsSuspended) unless it answers while paused (ControlInfo::whilePaused).
+    bool Held(ControlId c, const Input& in) const;
+    bool Pressed(ControlId c, const Input& in) const;
 
     /// Puts `key` into `slot` of the control's keys (past the end: appended).
-    RebindResult BindKey(Control c, std::size_t slot, Key key);
-    RebindResult BindButton(Control c, std::size_t slot, PadButton button);
+    RebindResult BindKey(ControlId c, std::size_t slot, Key key);
+    RebindResult BindButton(ControlId c, std::size_t slot, PadButton button);
     /// Empties a slot (later slots move up).
-    void ClearKey(Control c, std::size_t slot);
-    void ClearButton(Control c, std::size_t slot);
+    void ClearKey(ControlId c, std::size_t slot);
+    void ClearButton(ControlId c, std::size_t slot);
     void ResetToDefaults();
     bool IsDefault() const;
 
     /// Why `key` may not be bound to `c`, or "" when it may.
-    static std::string KeyRefusal(Control c, Key key);
-    static std::string ButtonRefusal(Control c, PadButton button);
+    std::string KeyRefusal(ControlId c, Key key) const;
+    std::string ButtonRefusal(ControlId c, PadButton button) const;
 
     /// Notes which device this frame's input came from (keys, pad buttons or a leaning
     /// stick, finger or mouse presses); a frame without input changes nothing. Of
@@ -85,18 +89,18 @@ public:
     /// Keyboard and pad players get a focus frame on menus; pointer players do not.
     bool WantsFocus() const { return lastDevice_ == InputDevice::Keyboard || lastDevice_ == InputDevice::Gamepad; }
 
-    /// The control's inputs on `device` for prompts ("J", "A / LB", "on-screen Jump");
-    /// None and Mouse read as the keyboard.
-    std::string Describe(Control c, InputDevice device) const;
+    /// The control's inputs on `device` for prompts ("J", "A / LB", "on-screen " and
+    /// its title, "stick" on the pad for a control the stick drives); None and Mouse
+    /// read as the keyboard.
+    std::string Describe(ControlId c, InputDevice device) const;
     static std::string KeyLabel(Key key);
     static std::string ButtonLabel(PadButton button);
-    /// "Left", "Jump", ... (names in files and data).
-    static std::string_view ControlName(Control c);
-    static std::optional<Control> ControlFromName(std::string_view name);
-    /// "Move left", "Jump", ... (for people).
-    static std::string_view ControlTitle(Control c);
+    /// The control's name in files and data, and its title for people ("?" for a
+    /// control the set does not have).
+    std::string_view ControlName(ControlId c) const;
+    std::string_view ControlTitle(ControlId c) const;
 
-    /// {"Left": {"keys": ["Left", "A"], "pad": ["DpadLeft"]}, ...}
+    /// {"<control name>": {"keys": ["Left", "A"], "pad": ["DpadLeft"]}, ...}
     nlohmann::json ToJson() const;
     /// Reads what ToJson writes. A control or list that is missing keeps its default;
     /// one that is bad keeps its default too and is described in `problems`.
@@ -106,12 +110,14 @@ public:
     std::uint64_t Revision() const { return revision_; }
 
 private:
-    static std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
+    static std::size_t Index(ControlId c) { return static_cast<std::size_t>(c); }
+    bool Answers(ControlId c, const Input& in) const;
     template <class T>
     static void Place(std::vector<T>& list, std::size_t slot, T value);
 
-    std::array<std::vector<Key>, kControls> keys_;
-    std::array<std::vector<PadButton>, kControls> buttons_;
+    std::shared_ptr<const ControlSet> controls_;
+    std::vector<std::vector<Key>> keys_;
+    std::vector<std::vector<PadButton>> buttons_;
     InputDevice lastDevice_ = InputDevice::None;
     /// The keyboard or the pad, whichever played last.
     InputDevice keysDevice_ = InputDevice::Keyboard;

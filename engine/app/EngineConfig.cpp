@@ -103,6 +103,12 @@ std::optional<Setting> EngineConfig::FromKey(std::string_view key) {
     return std::nullopt;
 }
 
+void EngineConfig::SetControls(std::shared_ptr<const ControlSet> controls) {
+    const bool unchanged = !Changed();
+    bindings_.SetControls(std::move(controls));
+    if (unchanged) savedRevision_ = Revision();
+}
+
 void EngineConfig::Set(Setting s, double value) {
     if (std::isnan(value)) return;
     const SettingInfo& info = Info(s);

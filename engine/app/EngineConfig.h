@@ -94,6 +94,10 @@ public:
 
     Bindings& GetBindings() { return bindings_; }
     const Bindings& GetBindings() const { return bindings_; }
+    /// Takes the project's controls, every binding at its default, before the file
+    /// is opened (a config without them reads stored bindings as unknown controls).
+    /// Not a change to save.
+    void SetControls(std::shared_ptr<const ControlSet> controls);
 
     /// Reads `file` (a missing one is not an error: the defaults stand) and saves to
     /// it from now on. False when the file existed but could not be used.

@@ -57,7 +57,7 @@ bool RecordedRun::Prepare(World& world, Start start, bool keepGameSpeed, std::st
     std::vector<std::string> problems;
     bindings.FromJson(header->bindings, problems);
     if (problems.empty()) return true;
-    error = file + ": " + problems.front();
+    error = file + ":" + std::to_string(header->bindingsLine) + ": " + problems.front();
     return false;
 }
 

@@ -36,8 +36,9 @@ struct RecordedRun {
 
     /// Prepares `world` (before its first scene loads) to start as the recorded run
     /// did; `keepGameSpeed` when the command line chose the speed. A recording of
-    /// another build is warned about. False, with `error`, when the recorded bindings
-    /// do not apply (Load has checked them). Nothing to do without a header.
+    /// another build is warned about. False, with `error` ("<file>:<line>: <reason>"),
+    /// when the recorded bindings do not fit the world's controls. Nothing to do
+    /// without a header.
     bool Prepare(World& world, Start start, bool keepGameSpeed, std::string& error) const;
 };
 

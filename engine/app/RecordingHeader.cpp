@@ -104,10 +104,7 @@ std::optional<RecordingHeader> RecordingHeader::Read(std::string_view text, cons
             header.bindings = nlohmann::json::parse(value, nullptr, false);
             if (header.bindings.is_discarded() || !header.bindings.is_object())
                 return fail(lineNo, "the bindings are not a JSON object");
-            Bindings bindings;
-            std::vector<std::string> problems;
-            bindings.FromJson(header.bindings, problems);
-            if (!problems.empty()) return fail(lineNo, problems.front());
+            header.bindingsLine = lineNo;
         } else if (name == "store") {
             header.store = nlohmann::json::parse(value, nullptr, false);
             if (header.store.is_discarded() || !header.store.is_object())

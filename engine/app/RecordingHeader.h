@@ -17,7 +17,7 @@ namespace engine {
 ///     # scene: Level1
 ///     # seed: 0
 ///     # game-speed: 0.75 for this run
-///     # bindings: {"Attack":{"keys":["L"],"pad":["X"]}, ...}
+///     # bindings: {"<control>":{"keys":["L"],"pad":["X"]}, ...}
 ///     # store: {"global_coin":300, ...}
 ///
 /// Only a script whose first line is kTitle has a header; the header ends at its first
@@ -36,8 +36,12 @@ struct RecordingHeader {
     /// are the same at every speed; real-time waits (adverts) are not.
     double gameSpeed = 1.0;
     bool gameSpeedForRun = false;
-    /// The control bindings in effect (Bindings::ToJson); null: the defaults.
+    /// The control bindings in effect (Bindings::ToJson); null: the defaults. Read
+    /// checks only that they are a JSON object: which controls there are is the
+    /// project's, so they are checked as a world takes them (RecordedRun::Prepare).
     nlohmann::json bindings;
+    /// The header line the bindings stand on, for errors found as they are taken.
+    int bindingsLine = 0;
     /// The game's settings store as the scene began to load (SettingsStore::ToJson:
     /// coins, lives, level index, ...); null: not recorded.
     nlohmann::json store;

@@ -112,7 +112,8 @@ void World::OpenDataDirectory(bool quietLog) {
 }
 
 nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
-    // Gravity, layer names, the collision matrix and advert caps are data (assets/project.json).
+    // Gravity, layer names, the collision matrix, the controls, named buttons and
+    // advert caps are data (assets/project.json).
     std::optional<std::filesystem::path> found = assets_->Find("project.json");
     if (!found) return nlohmann::json::object();
     file = *found;
@@ -122,7 +123,23 @@ nlohmann::json World::LoadProjectSettings(std::filesystem::path& file) {
         return nlohmann::json::object();
     }
     if (std::string error = physics_->Configure(*project.json); !error.empty()) log_->Error(file.string() + ": " + error);
+    if (auto input = project.json->find("input"); input != project.json->end())
+        if (std::string error = TakeInputSettings(*input); !error.empty())
+            log_->Error(file.string() + ": \"input\": " + error);
     return *project.json;
+}
+
+std::string World::TakeInputSettings(const nlohmann::json& input) {
+    // The controls players bind and the named buttons are the project's words; both
+    // are read before either is taken, so a bad section leaves the engine's empty set.
+    auto controls = std::make_shared<ControlSet>();
+    if (std::string error = ControlSet::Read(input, *controls); !error.empty()) return error;
+    std::vector<NamedButton> buttons;
+    if (auto named = input.find("buttons"); named != input.end())
+        if (std::string error = Input::ReadButtons(*named, buttons); !error.empty()) return error;
+    config_.SetControls(std::move(controls));
+    input_.SetButtons(std::move(buttons));
+    return {};
 }
 
 World::~World() {

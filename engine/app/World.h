@@ -126,6 +126,8 @@ private:
     /// Applies the project settings to the physics; returns them (an empty object
     /// when there are none) for the services built later, with their `file`.
     nlohmann::json LoadProjectSettings(std::filesystem::path& file);
+    /// Takes the project's controls and named buttons; the reason when they are bad.
+    std::string TakeInputSettings(const nlohmann::json& input);
     void ApplyConfig();
 
     WorldOptions options_;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonFile.h"
+
 namespace engine {
 
 namespace {
@@ -114,14 +118,44 @@ std::string_view Input::PadButtonName(PadButton b) {
     return i < std::size(kPadNames) ? kPadNames[i] : std::string_view();
 }
 
+const NamedButton* Input::FindButton(std::string_view name) const {
+    for (const NamedButton& b : buttons_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
 bool Input::ButtonHeld(std::string_view name) const {
-    if (name == "Jump") return ActionHeld(Key::Space) || ActionHeld(Key::W) || ActionHeld(Key::Up);
-    return false;
+    const NamedButton* button = FindButton(name);
+    return button && std::any_of(button->keys.begin(), button->keys.end(), [this](Key k) { return ActionHeld(k); });
 }
 
 bool Input::ButtonPressed(std::string_view name) const {
-    if (name == "Jump") return ActionPressed(Key::Space) || ActionPressed(Key::W) || ActionPressed(Key::Up);
-    return false;
+    const NamedButton* button = FindButton(name);
+    return button && std::any_of(button->keys.begin(), button->keys.end(), [this](Key k) { return ActionPressed(k); });
+}
+
+std::string Input::ReadButtons(const nlohmann::json& j, std::vector<NamedButton>& out) {
+    if (!j.is_object()) return "\"buttons\": expected an object of button name to keys, got " + JsonFile::Brief(j);
+    if (j.size() > kMaxButtons) return "\"buttons\": at most " + std::to_string(kMaxButtons) + " buttons";
+    std::vector<NamedButton> buttons;
+    for (const auto& [name, keys] : j.items()) {
+        const std::string at = "\"buttons\": \"" + name + "\"";
+        if (name.empty()) return "\"buttons\": a button needs a name";
+        if (!keys.is_array() || keys.empty() || keys.size() > NamedButton::kMaxKeys)
+            return at + ": expected a list of 1 to " + std::to_string(NamedButton::kMaxKeys) + " key names, got " +
+                   JsonFile::Brief(keys);
+        NamedButton button{name, {}};
+        for (const auto& key : keys) {
+            const Key k = key.is_string() ? KeyFromName(key.get<std::string>()) : Key::None;
+            if (k == Key::None) return at + ": " + JsonFile::Brief(key) + " is not a key name";
+            if (std::find(button.keys.begin(), button.keys.end(), k) != button.keys.end())
+                return at + ": " + JsonFile::Brief(key) + " twice";
+            button.keys.push_back(k);
+        }
+        buttons.push_back(std::move(button));
+    }
+    out = std::move(buttons);
+    return {};
 }
 
 Key Input::KeyFromName(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -23,6 +24,14 @@ enum class Key : std::uint8_t {
 enum class PadButton : std::uint8_t {
     A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
     DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+
+/// A gameplay button the project names ("Fire" on Space and Enter): held or pressed
+/// when any of its keys is.
+struct NamedButton {
+    static constexpr std::size_t kMaxKeys = 8;
+    std::string name;
+    std::vector<Key> keys;
 };
 
 /// A pointer (mouse or one finger) event in reference-view pixels (1280x720, the
@@ -79,11 +88,20 @@ public:
     /// True while the gameplay queries report nothing.
     bool ActionsSuspended() const { return suspended_; }
 
-    /// Named gameplay buttons: "Jump" is Space, W and Up (nothing while actions are
-    /// suspended). (The pad reaches the game through the on-screen controls'
+    /// Named gameplay buttons (SetButtons): any of the button's keys, as the gameplay
+    /// view sees it, so nothing while actions are suspended. A name no button has is
+    /// never held. (The pad reaches the game through the on-screen controls'
     /// operations instead, so it is not counted twice.)
     bool ButtonHeld(std::string_view name) const;
     bool ButtonPressed(std::string_view name) const;
+    /// The project's named buttons, replacing any before.
+    void SetButtons(std::vector<NamedButton> buttons) { buttons_ = std::move(buttons); }
+    const std::vector<NamedButton>& Buttons() const { return buttons_; }
+    /// Reads named buttons: {"Fire": ["Space", "Enter"], ...} (at most kMaxButtons
+    /// buttons of at most NamedButton::kMaxKeys keys). On an error `out` is untouched
+    /// and the reason is returned; "" on success.
+    static constexpr std::size_t kMaxButtons = 32;
+    static std::string ReadButtons(const nlohmann::json& j, std::vector<NamedButton>& out);
 
     bool PadConnected() const { return padConnected_; }
     bool PadHeld(PadButton b) const { return padHeld_[static_cast<int>(b)]; }
@@ -125,6 +143,7 @@ public:
 private:
     static int Index(Key k) { return static_cast<int>(k); }
     void ReleasePad();
+    const NamedButton* FindButton(std::string_view name) const;
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kPad = static_cast<int>(PadButton::Count);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
@@ -133,6 +152,7 @@ private:
     bool padConnected_ = false;
     bool suspended_ = false;
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<NamedButton> buttons_;
     InputListener* listener_ = nullptr;
 };
 

@@ -1,11 +1,20 @@
 #include "game/player/PlayerControls.h"
 
 #include "engine/app/EngineConfig.h"
+#include "game/ControlNames.h"
 #include "game/player/InputController.h"
 
 namespace game {
 
-using engine::Control;
+namespace {
+
+// A control the project does not define is never held.
+bool Held(const engine::Bindings& bindings, std::string_view control, const engine::Input& in) {
+    const std::optional<engine::ControlId> c = bindings.Find(control);
+    return c && (bindings.Held(*c, in) || bindings.Pressed(*c, in));
+}
+
+}  // namespace
 
 void PlayerControls::Describe(engine::TypeBuilder& t) { t.Field("stickDeadZone", &PlayerControls::stickDeadZone); }
 
@@ -21,11 +30,11 @@ void PlayerControls::OnFrame() {
     const engine::Bindings& bindings = CurrentBindings();
     DriveMove(*controller, *in, bindings);
 
-    DriveAction(jumpActive_, *in, bindings, Control::Jump, *controller, &InputController::JumpDown,
+    DriveAction(jumpActive_, *in, bindings, controls::kJump, *controller, &InputController::JumpDown,
                 &InputController::JumpUp);
-    DriveAction(dashActive_, *in, bindings, Control::Dash, *controller, &InputController::DashDown,
+    DriveAction(dashActive_, *in, bindings, controls::kDash, *controller, &InputController::DashDown,
                 &InputController::DashUp);
-    DriveAction(attackActive_, *in, bindings, Control::Attack, *controller, &InputController::AttackDown,
+    DriveAction(attackActive_, *in, bindings, controls::kAttack, *controller, &InputController::AttackDown,
                 &InputController::AttackUp);
 }
 
@@ -38,10 +47,8 @@ const engine::Bindings& PlayerControls::CurrentBindings() const {
 int PlayerControls::HeldDirection(const engine::Input& in, const engine::Bindings& bindings) {
     const float stickX = in.ActionStick().x;
     // A key pressed and let go within one frame still counts as held for it.
-    const bool left = bindings.Held(Control::Left, in) || bindings.Pressed(Control::Left, in) ||
-                      stickX <= -stickDeadZone;
-    const bool right = bindings.Held(Control::Right, in) || bindings.Pressed(Control::Right, in) ||
-                       stickX >= stickDeadZone;
+    const bool left = Held(bindings, controls::kLeft, in) || stickX <= -stickDeadZone;
+    const bool right = Held(bindings, controls::kRight, in) || stickX >= stickDeadZone;
     if (left && !leftWasHeld_) latestSide_ = -1;
     if (right && !rightWasHeld_) latestSide_ = 1;
     leftWasHeld_ = left;
@@ -65,10 +72,11 @@ void PlayerControls::DriveMove(InputController& controller, const engine::Input&
 }
 
 void PlayerControls::DriveAction(bool& active, const engine::Input& in, const engine::Bindings& bindings,
-                                 Control control, InputController& controller, void (InputController::*down)(),
-                                 void (InputController::*up)()) {
-    const bool pressed = bindings.Pressed(control, in);
-    const bool held = bindings.Held(control, in);
+                                 std::string_view control, InputController& controller,
+                                 void (InputController::*down)(), void (InputController::*up)()) {
+    const std::optional<engine::ControlId> c = bindings.Find(control);
+    const bool pressed = c && bindings.Pressed(*c, in);
+    const bool held = c && bindings.Held(*c, in);
     if (pressed || (held && !active)) {
         (controller.*down)();
         active = true;

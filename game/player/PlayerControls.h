@@ -14,9 +14,10 @@ class InputController;
 /// same operations the on-screen buttons call, as if those buttons were pressed
 /// and released. The keys and pad buttons are the player's bindings (the world's
 /// EngineConfig; by default arrows / A / D / d-pad hold left or right, J, K, L and
-/// the pad's A, B or shoulders, X press jump, dash and attack); the left stick
-/// always holds left or right too. The keys the player states read themselves (Q,
-/// F, Space, the "Jump" button) are left alone.
+/// the pad's A, B or shoulders, X press jump, dash and attack; the controls and
+/// their defaults are project data); the left stick always holds left or right too.
+/// The keys the player states read themselves (Q, F, Space, the "Jump" button) are
+/// left alone.
 class PlayerControls : public engine::Behaviour {
 public:
     /// How far (0..1) the left stick must lean before it counts as held.
@@ -31,8 +32,9 @@ private:
     void DriveMove(InputController& controller, const engine::Input& in, const engine::Bindings& bindings);
     // Presses on a down edge and releases on the first frame the button is up, so a
     // tap within one frame still raises the pulse. `active`: sent down, not yet up.
-    void DriveAction(bool& active, const engine::Input& in, const engine::Bindings& bindings, engine::Control control,
-                     InputController& controller, void (InputController::*down)(), void (InputController::*up)());
+    void DriveAction(bool& active, const engine::Input& in, const engine::Bindings& bindings,
+                     std::string_view control, InputController& controller, void (InputController::*down)(),
+                     void (InputController::*up)());
     int HeldDirection(const engine::Input& in, const engine::Bindings& bindings);
     void Reset();
 

@@ -23,8 +23,13 @@ void BindingButton::Describe(engine::TypeBuilder& t) {
     t.Operation("CancelCapture", &BindingButton::CancelCapture);
 }
 
+std::optional<engine::ControlId> BindingButton::Control() const {
+    const engine::EngineConfig* config = Svc().config;
+    return config ? config->GetBindings().Find(control) : std::nullopt;
+}
+
 void BindingButton::OnCreated() {
-    if (!engine::Bindings::ControlFromName(control) && Svc().log)
+    if (!Control() && Svc().log)
         Svc().log->Error("BindingButton " + Object().Name() + ": unknown control \"" + control + "\"");
     if (device != "keyboard" && device != "gamepad" && Svc().log)
         Svc().log->Error("BindingButton " + Object().Name() + ": device \"" + device +
@@ -36,11 +41,11 @@ void BindingButton::OnCreated() {
 void BindingButton::StartCapture() {
     // The press that clicked the button (Enter, Space, the pad's A) arrives again
     // while waiting: it is the input being bound, not a second click.
-    const std::optional<engine::Control> c = engine::Bindings::ControlFromName(control);
+    const std::optional<engine::ControlId> c = Control();
     if (capturing_ || !IsLive() || !c) return;
     capturing_ = true;
     captureFrame_ = Frame();
-    const std::string what(engine::Bindings::ControlTitle(*c));
+    const std::string what(Svc().config->GetBindings().ControlTitle(*c));
     Status(Gamepad() ? "Press a pad button for " + what + " (Back cancels)"
                      : "Press a key for " + what + " (Esc cancels, Backspace clears)");
 }
@@ -72,7 +77,7 @@ void BindingButton::Status(const std::string& text) {
 void BindingButton::OnFrame() {
     engine::EngineConfig* config = Svc().config;
     const engine::Input* in = Svc().input;
-    const std::optional<engine::Control> c = engine::Bindings::ControlFromName(control);
+    const std::optional<engine::ControlId> c = Control();
     if (!config || !in || !c) return;
     engine::Bindings& bindings = config->GetBindings();
     if (capturing_ && Frame() != captureFrame_) Capture(*in, bindings, *c);
@@ -86,14 +91,14 @@ void BindingButton::OnFrame() {
     if (label) label->SetText(capturing_ ? std::string("...") : SlotText(bindings, *c));
 }
 
-void BindingButton::Capture(const engine::Input& in, engine::Bindings& bindings, engine::Control c) {
+void BindingButton::Capture(const engine::Input& in, engine::Bindings& bindings, engine::ControlId c) {
     for (const engine::PointerEvent& e : in.PointerEvents())
         if (e.kind == engine::PointerEvent::Kind::Down) {
             Finish("");
             return;
         }
     const std::size_t at = static_cast<std::size_t>(slot);
-    const std::string what(engine::Bindings::ControlTitle(c));
+    const std::string what(bindings.ControlTitle(c));
     if (Gamepad()) {
         if (in.PadPressed(PadButton::Back) || in.Pressed(Key::Escape)) {
             Finish("");
@@ -112,8 +117,8 @@ void BindingButton::Capture(const engine::Input& in, engine::Bindings& bindings,
         }
         return;
     }
-    // Esc cancels, except for Pause, which may take it back.
-    if (in.Pressed(Key::Escape) && c != engine::Control::Pause) {
+    // Esc cancels, except for a control that may take it (Pause, taking it back).
+    if (in.Pressed(Key::Escape) && !bindings.KeyRefusal(c, Key::Escape).empty()) {
         Finish("");
         return;
     }
@@ -135,7 +140,7 @@ void BindingButton::Capture(const engine::Input& in, engine::Bindings& bindings,
     }
 }
 
-std::string BindingButton::SlotText(const engine::Bindings& bindings, engine::Control c) const {
+std::string BindingButton::SlotText(const engine::Bindings& bindings, engine::ControlId c) const {
     const auto at = static_cast<std::size_t>(slot);
     // The last column names every input from its slot on, so a third default
     // (the pad's second shoulder for Dash) is shown by name, not as a count.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/app/Bindings.h"
@@ -21,7 +22,8 @@ class SettingsPanel;
 /// is explained on the panel's status line and the wait goes on.
 class BindingButton : public engine::Behaviour {
 public:
-    /// "Left", "Right", "Jump", "Dash", "Attack" or "Pause".
+    /// The name of one of the project's controls ("Left", "Right", "Jump", "Dash",
+    /// "Attack" or "Pause").
     std::string control = "Jump";
     /// "keyboard" or "gamepad".
     std::string device = "keyboard";
@@ -44,10 +46,12 @@ public:
 
 private:
     bool Gamepad() const { return device == "gamepad"; }
-    void Capture(const engine::Input& in, engine::Bindings& bindings, engine::Control c);
+    /// `control` in the world's bindings; nothing when the project has no such control.
+    std::optional<engine::ControlId> Control() const;
+    void Capture(const engine::Input& in, engine::Bindings& bindings, engine::ControlId c);
     void Finish(const std::string& status);
     void Status(const std::string& text);
-    std::string SlotText(const engine::Bindings& bindings, engine::Control c) const;
+    std::string SlotText(const engine::Bindings& bindings, engine::ControlId c) const;
 
     std::uint64_t Frame() const;
 

@@ -22,7 +22,7 @@ std::string BindingPrompt::Expand(const std::string& format, const engine::Bindi
         if (close == std::string::npos) break;
         out.append(format, i, open - i);
         const std::string name = format.substr(open + 1, close - open - 1);
-        if (std::optional<engine::Control> c = engine::Bindings::ControlFromName(name))
+        if (std::optional<engine::ControlId> c = bindings.Find(name))
             out += bindings.Describe(*c, device);
         else
             out.append(format, open, close - open + 1);

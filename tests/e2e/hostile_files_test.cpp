@@ -30,6 +30,7 @@
 #include "game/settings/BestTimes.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/PlayerFolder.h"
+#include "tests/fixtures/ProjectControls.h"
 
 namespace {
 
@@ -145,11 +146,18 @@ void ExpectBestTimeKept(const Folders& f) {
         << "the player's best time is gone";
 }
 
+// An engine config that knows the game's controls, as the game's own does.
+engine::EngineConfig ConfigAsTheGameReadsIt() {
+    engine::EngineConfig config;
+    config.SetControls(testing_support::ProjectControls());
+    return config;
+}
+
 // config.json read back: its volume, and no problem on the next start.
 void ExpectConfigKeptAside(const Folders& f, const std::string& original) {
     EXPECT_TRUE(e2e::ReadText(f.player.config.string() + ".corrupt-1") == original) << "the player's file is not kept";
     engine::Log log(true);
-    engine::EngineConfig again;
+    engine::EngineConfig again = ConfigAsTheGameReadsIt();
     EXPECT_TRUE(again.Open(f.player.config, log)) << "the next start cannot read what the game wrote";
     EXPECT_EQ(again.Get(engine::Setting::MasterVolume), 0.25) << "the good values were not written back";
     EXPECT_LE(fs::file_size(f.player.config), engine::EngineConfig::kMaxFileBytes);
@@ -408,7 +416,7 @@ void AddHostileFileCases(std::vector<Case>& cases) {
                 [text](const Folders& f) {
                     ExpectConfigKeptAside(f, text);
                     engine::Log log(true);
-                    engine::EngineConfig again;
+                    engine::EngineConfig again = ConfigAsTheGameReadsIt();
                     again.Open(f.player.config, log);
                     EXPECT_TRUE(again.ToJson().contains("future3")) << "the members are kept";
                 },

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
+#include "game/ControlNames.h"
 #include "game/player/InputController.h"
 #include "game/player/PlayerMovement.h"
 
@@ -40,7 +41,7 @@ bool PlayerStates::KeyPressed(engine::Key key) const {
 
 bool PlayerStates::JumpButtonPressed() const {
     const engine::Input* input = player.Svc().input;
-    return input && input->ButtonPressed("Jump");
+    return input && input->ButtonPressed(controls::kJumpButton);
 }
 
 bool PlayerStates::TouchJumping() const {

@@ -11,12 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/store/SafeFile.h"
 #include "tests/fixtures/FileSizeLimit.h"
+#include "tests/fixtures/ProjectControls.h"
 #include "tests/fixtures/TestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Control;
 using engine::EngineConfig;
 using engine::Key;
 using engine::Log;
@@ -32,6 +32,14 @@ std::string ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 using testing_support::FileSizeLimit;
+
+// A config that knows the game's controls, as a world's does, so the stored
+// bindings read as bindings.
+EngineConfig WithGameControls() {
+    EngineConfig c;
+    c.SetControls(testing_support::ProjectControls());
+    return c;
+}
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -49,7 +57,7 @@ protected:
 };
 
 TEST(EngineConfigValues, DefaultsAreTheDesktopDefaults) {
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     EXPECT_EQ(c.Get(Setting::MasterVolume), 1.0);
     EXPECT_EQ(c.Get(Setting::MusicVolume), 1.0);
     EXPECT_EQ(c.Get(Setting::EffectsVolume), 1.0);
@@ -78,11 +86,11 @@ TEST(EngineConfigValues, SetClampsRoundsAndIgnoresNaN) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EngineConfig::Info(c.setting).key) + " = " + std::to_string(c.given));
-        EngineConfig config;
+        EngineConfig config = WithGameControls();
         config.Set(c.setting, c.given);
         EXPECT_EQ(config.Get(c.setting), c.kept);
     }
-    EngineConfig config;
+    EngineConfig config = WithGameControls();
     const auto before = config.Revision();
     config.Set(Setting::MasterVolume, std::nan(""));
     EXPECT_EQ(config.Get(Setting::MasterVolume), 1.0);
@@ -102,7 +110,7 @@ TEST(EngineConfigValues, KeysNameEverySettingOnce) {
 }
 
 TEST_F(ConfigFileTest, AMissingFileMeansTheDefaultsAndNoError) {
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     EXPECT_TRUE(c.Open(File(), log));
     EXPECT_TRUE(c.GetBindings().IsDefault());
     EXPECT_FALSE(fs::exists(File())) << "nothing is written until something changes";
@@ -111,22 +119,22 @@ TEST_F(ConfigFileTest, AMissingFileMeansTheDefaultsAndNoError) {
 
 TEST_F(ConfigFileTest, SavedValuesAndBindingsComeBack) {
     {
-        EngineConfig c;
+        EngineConfig c = WithGameControls();
         c.Open(File(), log);
         c.Set(Setting::MusicVolume, 0.25);
         c.SetFlag(Setting::PauseOnFocusLoss, false);
         c.Set(Setting::WindowWidth, 1920);
-        c.GetBindings().BindKey(Control::Jump, 0, Key::Z);
+        c.GetBindings().BindKey(testing_support::GameControl("Jump"), 0, Key::Z);
         ASSERT_TRUE(c.SaveIfChanged());
         EXPECT_FALSE(c.Changed());
         EXPECT_FALSE(fs::exists(engine::SafeFile::TemporaryFor(File()))) << "no temporary file is left";
     }
-    EngineConfig again;
+    EngineConfig again = WithGameControls();
     EXPECT_TRUE(again.Open(File(), log));
     EXPECT_EQ(again.Get(Setting::MusicVolume), 0.25);
     EXPECT_FALSE(again.Flag(Setting::PauseOnFocusLoss));
     EXPECT_EQ(again.Integer(Setting::WindowWidth), 1920);
-    EXPECT_EQ(again.GetBindings().Keys(Control::Jump), (std::vector<Key>{Key::Z}));
+    EXPECT_EQ(again.GetBindings().Keys(testing_support::GameControl("Jump")), (std::vector<Key>{Key::Z}));
     EXPECT_FALSE(again.Changed());
     EXPECT_TRUE(Errors().empty());
     const Json j = Json::parse(ReadFile(File()));
@@ -137,7 +145,7 @@ TEST_F(ConfigFileTest, SavedValuesAndBindingsComeBack) {
 
 TEST_F(ConfigFileTest, MembersOfANewerVersionAreKeptWhenSaving) {
     WriteFile(File(), R"({"format": 3, "masterVolume": 0.5, "hapticStrength": 0.7, "profiles": {"a": 1}})");
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     EXPECT_TRUE(c.Open(File(), log));
     EXPECT_EQ(c.Get(Setting::MasterVolume), 0.5);
     c.Set(Setting::EffectsVolume, 0.4);
@@ -191,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadConfigFileTest, ::testing::ValuesIn(kBadFiles
 
 TEST_P(BadConfigFileTest, IsReportedInOneErrorKeptAsideAndTheGoodValuesStay) {
     WriteFile(File(), GetParam().text);
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     EXPECT_FALSE(c.Open(File(), log));
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
@@ -208,22 +216,22 @@ TEST_P(BadConfigFileTest, IsReportedInOneErrorKeptAsideAndTheGoodValuesStay) {
     // The usable values are written back at the next save.
     EXPECT_TRUE(c.Changed());
     ASSERT_TRUE(c.SaveIfChanged());
-    EngineConfig again;
+    EngineConfig again = WithGameControls();
     EXPECT_TRUE(again.Open(File(), log));
     EXPECT_EQ(Errors().size(), 1u);
 }
 
 TEST_F(ConfigFileTest, ASecondBadFileIsKeptBesideTheFirst) {
     WriteFile(File(), "{");
-    EngineConfig().Open(File(), log);
+    WithGameControls().Open(File(), log);
     WriteFile(File(), "}");
-    EngineConfig().Open(File(), log);
+    WithGameControls().Open(File(), log);
     EXPECT_EQ(ReadFile(File().string() + ".corrupt-1"), "{");
     EXPECT_EQ(ReadFile(File().string() + ".corrupt-2"), "}");
 }
 
 TEST_F(ConfigFileTest, AFailedSaveLeavesTheFileAsItWasAndKeepsTheValues) {
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     c.Open(File(), log);
     c.Set(Setting::MasterVolume, 0.8);
     ASSERT_TRUE(c.Save());
@@ -245,23 +253,23 @@ TEST_F(ConfigFileTest, AFailedSaveLeavesTheFileAsItWasAndKeepsTheValues) {
 
     EXPECT_TRUE(c.SaveIfChanged()) << "writing works again";
     EXPECT_FALSE(c.LastSaveFailed());
-    EngineConfig again;
+    EngineConfig again = WithGameControls();
     again.Open(File(), log);
     EXPECT_EQ(again.Get(Setting::MasterVolume), 0.3);
 }
 
 TEST_F(ConfigFileTest, AConfigThatWasNeverOpenedSavesNowhere) {
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     c.Set(Setting::MasterVolume, 0.1);
     EXPECT_TRUE(c.Save());
     EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 TEST_F(ConfigFileTest, ResetAllRestoresEveryDefault) {
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     c.Set(Setting::ShakeStrength, 0.0);
     c.SetFlag(Setting::Fullscreen, true);
-    c.GetBindings().BindKey(Control::Dash, 0, Key::X);
+    c.GetBindings().BindKey(testing_support::GameControl("Dash"), 0, Key::X);
     c.ResetAll();
     EXPECT_EQ(c.Get(Setting::ShakeStrength), 1.0);
     EXPECT_FALSE(c.Flag(Setting::Fullscreen));
@@ -279,12 +287,12 @@ TEST_F(ConfigFileTest, KeptUnknownMembersAreWrittenBackNoLargerThanTheNextStartR
     Json future = Json::object();
     for (int i = 0; i < 4; ++i) future["future" + std::to_string(i)] = member;
     WriteFile(File(), future.dump());
-    EngineConfig c;
+    EngineConfig c = WithGameControls();
     ASSERT_TRUE(c.Open(File(), log)) << (Errors().empty() ? "" : Errors()[0]);
     c.Set(Setting::MasterVolume, 0.4);
     ASSERT_TRUE(c.Save());
     EXPECT_LE(fs::file_size(File()), EngineConfig::kMaxFileBytes);
-    EngineConfig again;
+    EngineConfig again = WithGameControls();
     ASSERT_TRUE(again.Open(File(), log));
     EXPECT_EQ(again.Get(Setting::MasterVolume), 0.4);
     for (auto it = future.begin(); it != future.end(); ++it) EXPECT_EQ(again.ToJson()[it.key()], it.value());

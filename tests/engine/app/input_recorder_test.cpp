@@ -269,8 +269,6 @@ TEST(RecordingFile, ABadHeaderIsRefusedWithFileAndLine) {
         {"# Emberleap recording\n# scene: ../A\n", "rec.txt:2: \"../A\" is not a scene name"},
         {"# Emberleap recording\n# scene: A\n# seed: 1\n# bindings: [1,\n", "rec.txt:4: the bindings are not a JSON object"},
         {"# Emberleap recording\n# seed: 1\n1 tap key:Q\n", "rec.txt:1: the recording's header names no scene (\"# scene: NAME\")"},
-        {"# Emberleap recording\n# scene: A\n# seed: 1\n# bindings: {\"Fly\": {\"keys\": [\"F\"]}}\n",
-         "rec.txt:4: bindings.Fly: unknown control"},
         {"# Emberleap recording\n# scene: A\n# seed: 1\n# game-speed: 2\n",
          "rec.txt:4: the game speed must be a number from 0.5 to 1, got \"2\""},
         {"# Emberleap recording\n# scene: A\n# seed: 1\n# game-speed: 0.75 for now\n",

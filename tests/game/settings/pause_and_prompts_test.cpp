@@ -15,10 +15,10 @@
 #include "game/settings/PauseInput.h"
 #include "game/settings/TouchControlsVisibility.h"
 #include "tests/game/settings/settings_test_support.h"
+#include "tests/fixtures/ProjectControls.h"
 
 namespace {
 
-using engine::Control;
 using engine::InputDevice;
 using engine::Key;
 using engine::PadButton;
@@ -50,7 +50,7 @@ TEST_F(PauseInputTest, ThePauseBindingPausesFromKeysAndThePadsStart) {
     s.Tap(Key::P);
     s.TapPad(PadButton::Start);
     EXPECT_EQ(counter->pauses, 3);
-    s.Config().GetBindings().BindKey(Control::Pause, 0, Key::M);
+    s.Config().GetBindings().BindKey(testing_support::GameControl("Pause"), 0, Key::M);
     s.Tap(Key::M);
     EXPECT_EQ(counter->pauses, 4) << "a rebound key pauses";
     s.Tap(Key::J);
@@ -86,7 +86,7 @@ TEST(ModalPanels, TheOneOpenedLastClosesFirst) {
 }
 
 TEST(BindingPrompts, PlaceholdersBecomeTheBindingsOfTheDevice) {
-    engine::Bindings b;
+    engine::Bindings b = testing_support::GameBindings();
     struct Case {
         InputDevice device;
         const char* expected;
@@ -120,7 +120,7 @@ TEST(BindingPrompts, TheControlsScreenFollowsTheDeviceUsedLast) {
     EXPECT_EQ(text("Device"), "Gamepad");
     EXPECT_EQ(text("Jump/Binding"), "A");
     EXPECT_EQ(text("Attack/Binding"), "X");
-    s.Config().GetBindings().BindButton(Control::Jump, 0, PadButton::Y);
+    s.Config().GetBindings().BindButton(testing_support::GameControl("Jump"), 0, PadButton::Y);
     s.Frame();
     EXPECT_EQ(text("Jump/Binding"), "Y") << "a rebinding shows at once";
 }
@@ -136,7 +136,7 @@ TEST(BindingPrompts, AWorldPromptNamesTheBindingOfTheDeviceUsedLast) {
     EXPECT_EQ(text(), "Jump: J");
     s.TapPad(PadButton::X);
     EXPECT_EQ(text(), "Jump: A");
-    s.Config().GetBindings().BindButton(Control::Jump, 0, PadButton::Y);
+    s.Config().GetBindings().BindButton(testing_support::GameControl("Jump"), 0, PadButton::Y);
     s.Frame();
     EXPECT_EQ(text(), "Jump: Y") << "a rebinding shows at once";
     s.Tap(Key::Right);

@@ -17,10 +17,10 @@
 #include "game/settings/Toast.h"
 #include "game/settings/WindowScaleSetting.h"
 #include "tests/game/settings/settings_test_support.h"
+#include "tests/fixtures/ProjectControls.h"
 
 namespace {
 
-using engine::Control;
 using engine::Key;
 using engine::PadButton;
 using engine::Setting;
@@ -78,7 +78,7 @@ TEST_F(SettingsPanelTest, ThePrefabLoadsCleanlyStartsHiddenAndHasEveryRow) {
 
 TEST_F(SettingsPanelTest, OpeningShowsTheCurrentValuesAndBindings) {
     s.Config().Set(Setting::MusicVolume, 0.3);
-    s.Config().GetBindings().BindKey(Control::Jump, 1, Key::Z);
+    s.Config().GetBindings().BindKey(testing_support::GameControl("Jump"), 1, Key::Z);
     Open();
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_FLOAT_EQ(Get<engine::Slider>("Window/Music/Slider")->Value(), 0.3f);
@@ -180,7 +180,7 @@ TEST_F(SettingsPanelTest, AClickedSlotTakesTheNextKey) {
     EXPECT_EQ(Label("Window/Jump/Key1/Label"), "...");
     s.Tap(Key::Down);
     EXPECT_FALSE(slot->Capturing());
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Jump), (std::vector<Key>{Key::Down}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Jump")), (std::vector<Key>{Key::Down}));
     EXPECT_EQ(Status(), "Jump: \xE2\x86\x93");
     EXPECT_EQ(Label("Window/Jump/Key1/Label"), "\xE2\x86\x93");
 }
@@ -192,10 +192,10 @@ TEST_F(SettingsPanelTest, ThePressThatStartsARebindingIsNotTheOneBound) {
     s.w.World().Svc().ui->SetFocus(slot->Object().Get<engine::Selectable>());
     s.Tap(Key::Enter);
     EXPECT_TRUE(slot->Capturing()) << "Enter clicked the focused slot";
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Attack), (std::vector<Key>{Key::L}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Attack")), (std::vector<Key>{Key::L}));
     s.Tap(Key::Enter);
     EXPECT_FALSE(slot->Capturing());
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Attack), (std::vector<Key>{Key::Enter}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Attack")), (std::vector<Key>{Key::Enter}));
 }
 
 TEST_F(SettingsPanelTest, EscCancelsWithoutClosingAndBackspaceClears) {
@@ -206,11 +206,11 @@ TEST_F(SettingsPanelTest, EscCancelsWithoutClosingAndBackspaceClears) {
     s.Tap(Key::Escape);
     EXPECT_FALSE(slot->Capturing());
     EXPECT_TRUE(panel->IsOpen()) << "the Esc that cancels does not also close the panel";
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Left), (std::vector<Key>{Key::Left, Key::A}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Left")), (std::vector<Key>{Key::Left, Key::A}));
     slot->StartCapture();
     s.Frame();
     s.Tap(Key::Backspace);
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Left), (std::vector<Key>{Key::Left}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Left")), (std::vector<Key>{Key::Left}));
     EXPECT_EQ(Status(), "Move left: key cleared");
 }
 
@@ -225,7 +225,7 @@ TEST_F(SettingsPanelTest, ARefusedKeyIsExplainedAndTheWaitGoesOn) {
     s.Tap(Key::K);
     EXPECT_FALSE(slot->Capturing());
     EXPECT_EQ(Status(), "K moved here from Dash");
-    EXPECT_TRUE(s.Config().GetBindings().Keys(Control::Dash).empty());
+    EXPECT_TRUE(s.Config().GetBindings().Keys(testing_support::GameControl("Dash")).empty());
 }
 
 TEST_F(SettingsPanelTest, PadSlotsTakeTheNextPadButtonAndBackCancels) {
@@ -237,13 +237,13 @@ TEST_F(SettingsPanelTest, PadSlotsTakeTheNextPadButtonAndBackCancels) {
     s.Tap(Key::Z);
     EXPECT_TRUE(slot->Capturing()) << "keys do not bind a pad slot";
     s.TapPad(PadButton::Y);
-    EXPECT_EQ(s.Config().GetBindings().Buttons(Control::Attack), (std::vector<PadButton>{PadButton::Y}));
+    EXPECT_EQ(s.Config().GetBindings().Buttons(testing_support::GameControl("Attack")), (std::vector<PadButton>{PadButton::Y}));
     slot->StartCapture();
     s.Frame();
     s.TapPad(PadButton::Back);
     EXPECT_FALSE(slot->Capturing());
     EXPECT_TRUE(panel->IsOpen()) << "Back cancels the wait, not the panel";
-    EXPECT_EQ(s.Config().GetBindings().Buttons(Control::Attack), (std::vector<PadButton>{PadButton::Y}));
+    EXPECT_EQ(s.Config().GetBindings().Buttons(testing_support::GameControl("Attack")), (std::vector<PadButton>{PadButton::Y}));
 }
 
 TEST_F(SettingsPanelTest, APointerPressElsewhereCancelsTheWait) {
@@ -253,13 +253,13 @@ TEST_F(SettingsPanelTest, APointerPressElsewhereCancelsTheWait) {
     s.Frame();
     ASSERT_TRUE(s.Click("SettingsPanel/Window/Fullscreen/Toggle"));
     EXPECT_FALSE(slot->Capturing());
-    EXPECT_EQ(s.Config().GetBindings().Keys(Control::Jump), (std::vector<Key>{Key::J}));
+    EXPECT_EQ(s.Config().GetBindings().Keys(testing_support::GameControl("Jump")), (std::vector<Key>{Key::J}));
 }
 
 TEST_F(SettingsPanelTest, ResetControlsPutsEveryBindingBack) {
     Open();
-    s.Config().GetBindings().BindKey(Control::Jump, 0, Key::Z);
-    s.Config().GetBindings().BindButton(Control::Pause, 0, PadButton::Y);
+    s.Config().GetBindings().BindKey(testing_support::GameControl("Jump"), 0, Key::Z);
+    s.Config().GetBindings().BindButton(testing_support::GameControl("Pause"), 0, PadButton::Y);
     ASSERT_TRUE(s.Click("SettingsPanel/Window/Reset"));
     EXPECT_TRUE(s.Config().GetBindings().IsDefault());
     EXPECT_EQ(Status(), "Controls reset to their defaults");
