@@ -79,7 +79,11 @@ TEST(TiledProject, PrefabPicturesStandTheRootAtTheirCentre) {
     // The coin's pivot is its middle, so its picture is the sprite itself; the hero's
     // is at its feet, so its picture is twice its height with the hero in the top half.
     auto pixelAlpha = [](const fs::path& png, int x, int y) {
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(IMG_Load(png.string().c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        EXPECT_NE(loaded, nullptr) << png;
+        if (!loaded) return -1;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
         const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         int a = p[3];
         SDL_FreeSurface(s);
