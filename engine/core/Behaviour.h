@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,15 @@ class Collider;
 struct Contact;
 class Scene;
 struct TypeInfo;
+
+/// The per-frame hooks (physics step, frame, late frame) a behaviour type has
+/// its own code for, as bits; the scene calls a behaviour only for those.
+enum FrameHook : unsigned {
+    kHookPhysicsStep = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookLateFrame = 1u << 2,
+    kAllFrameHooks = kHookPhysicsStep | kHookFrame | kHookLateFrame,
+};
 
 /// A script attached to a scene object. The scene calls its hooks in the frame
 /// order (see Scene). Per-frame hooks (physics step, frame, late frame) start
@@ -94,6 +104,12 @@ public:
     void SetCreationIndex(std::uint64_t i) { creationIndex_ = i; }
     std::size_t Slot() const { return slot_; }
     void SetSlot(std::size_t s) { slot_ = s; }
+    /// The FrameHook bits this behaviour has code for (all of them unless told).
+    unsigned FrameHooks() const { return frameHooks_; }
+    void SetFrameHooks(unsigned hooks) { frameHooks_ = hooks; }
+    /// The scene's own record of which of its hook lists hold this behaviour.
+    unsigned Listed() const { return listed_; }
+    void SetListed(unsigned lists) { listed_ = lists; }
     std::uint64_t LiveSinceFrame() const { return liveSinceFrame_; }
     void SetLiveSinceFrame(std::uint64_t f) { liveSinceFrame_ = f; }
 
@@ -108,6 +124,42 @@ private:
     std::uint64_t creationIndex_ = 0;
     std::size_t slot_ = 0;
     std::uint64_t liveSinceFrame_ = 0;
+    unsigned frameHooks_ = kAllFrameHooks;
+    unsigned listed_ = 0;
 };
+
+namespace detail {
+// Each is true unless `T` is known to keep Behaviour's empty hook: a hook it cannot
+// be asked about (declared private) counts as its own.
+template <class T>
+constexpr bool OwnPhysicsStep() {
+    if constexpr (requires { &T::OnPhysicsStep; })
+        return !std::is_same_v<decltype(&T::OnPhysicsStep), decltype(&Behaviour::OnPhysicsStep)>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool OwnFrame() {
+    if constexpr (requires { &T::OnFrame; })
+        return !std::is_same_v<decltype(&T::OnFrame), decltype(&Behaviour::OnFrame)>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool OwnLateFrame() {
+    if constexpr (requires { &T::OnLateFrame; })
+        return !std::is_same_v<decltype(&T::OnLateFrame), decltype(&Behaviour::OnLateFrame)>;
+    else
+        return true;
+}
+}  // namespace detail
+
+/// The FrameHook bits behaviour type `T` overrides, known at compile time.
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    return (detail::OwnPhysicsStep<T>() ? kHookPhysicsStep : 0u) | (detail::OwnFrame<T>() ? kHookFrame : 0u) |
+           (detail::OwnLateFrame<T>() ? kHookLateFrame : 0u);
+}
 
 }  // namespace engine

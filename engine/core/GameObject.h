@@ -11,6 +11,8 @@ namespace engine {
 
 class Behaviour;
 class Scene;
+template <class T>
+constexpr unsigned FrameHooksOf();
 
 /// A scene object: name, tag, physics layer, active flag, a transform and the
 /// behaviours attached to it. Objects are created and destroyed only through
@@ -50,6 +52,7 @@ public:
     template <class T, class... Args>
     T& AddBehaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        b->SetFrameHooks(FrameHooksOf<T>());
         T& ref = *b;
         Attach(std::move(b));
         return ref;

@@ -85,9 +85,27 @@ void Scene::OnBehaviourAttached(Behaviour& b) {
     RefreshLiveness(b);
 }
 
+void Scene::Relist(Behaviour& b) {
+    constexpr unsigned kWaiting = kAllFrameHooks + 1;
+    unsigned want = 0;
+    if (b.IsLive()) want = b.Started() ? b.FrameHooks() : kWaiting;
+    const unsigned had = b.Listed();
+    if (want == had) return;
+    const auto update = [&b, want, had](HookList& list, unsigned bit) {
+        if ((want & bit) && !(had & bit)) list.Insert(b);
+        if (!(want & bit) && (had & bit)) list.Remove(b);
+    };
+    update(waitingFirstFrame_, kWaiting);
+    update(physicsStepHooks_, kHookPhysicsStep);
+    update(frameHooks_, kHookFrame);
+    update(lateFrameHooks_, kHookLateFrame);
+    b.SetListed(want);
+}
+
 void Scene::SetLive(Behaviour& b, bool live) {
     if (b.IsLive() == live) return;
     b.SetLive(live);
+    Relist(b);
     if (live) {
         if (!b.Started()) b.SetLiveSinceFrame(services_.time->FrameCount());
         if (!b.Created()) {
@@ -165,13 +183,17 @@ void Scene::UnloadNonPersistent() {
 void Scene::RemoveBehaviourNow(Behaviour& b) {
     if (b.IsLive()) {
         b.SetLive(false);
+        Relist(b);
         b.OnDisabled();
     }
     // Only a behaviour that was ever created hears of its end: one built by a
     // refused file or never activated has nothing to undo.
     if (b.Created()) b.OnDestroyed();
     scheduler_.ForgetOwner(&b);
-    if (b.Slot() < behaviours_.size() && behaviours_[b.Slot()] == &b) behaviours_[b.Slot()] = nullptr;
+    if (b.Slot() < behaviours_.size() && behaviours_[b.Slot()] == &b) {
+        behaviours_[b.Slot()] = nullptr;
+        behaviourSlotsFreed_ = true;
+    }
 }
 
 void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
@@ -229,7 +251,9 @@ void Scene::FlushDestroyed() {
         }
         DestroyNow(roots);
     }
-    // Close the gaps left by removed behaviours so the frame loops stay tight.
+    // Close the gaps left by removed behaviours so the look-ups stay tight.
+    if (!behaviourSlotsFreed_) return;
+    behaviourSlotsFreed_ = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;
@@ -241,39 +265,25 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::RunPhysicsStepHooks() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->IsLive() && b->Started()) b->OnPhysicsStep();
-    }
+    physicsStepHooks_.ForEach(nextCreationIndex_, [](Behaviour& b) { b.OnPhysicsStep(); });
 }
 
 void Scene::RunFirstFrames() {
     const std::uint64_t frame = services_.time->FrameCount();
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->IsLive() && !b->Started() && b->LiveSinceFrame() < frame && !OnItsWayOut(*b)) {
-            b->MarkStarted();
-            b->OnFirstFrame();
-        }
-    }
+    waitingFirstFrame_.ForEach(nextCreationIndex_, [this, frame](Behaviour& b) {
+        if (b.LiveSinceFrame() >= frame || OnItsWayOut(b)) return;
+        b.MarkStarted();
+        Relist(b);
+        b.OnFirstFrame();
+    });
 }
 
 void Scene::RunFrameHooks() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->IsLive() && b->Started()) b->OnFrame();
-    }
+    frameHooks_.ForEach(nextCreationIndex_, [](Behaviour& b) { b.OnFrame(); });
 }
 
 void Scene::RunLateFrameHooks() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->IsLive() && b->Started()) b->OnLateFrame();
-    }
+    lateFrameHooks_.ForEach(nextCreationIndex_, [](Behaviour& b) { b.OnLateFrame(); });
 }
 
 void Scene::NotifyAppPaused(bool paused) {

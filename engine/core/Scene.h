@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HookList.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Services.h"
@@ -23,7 +24,9 @@ namespace engine {
 ///
 /// The world calls the steps in this order each frame: RunPhysicsStepHooks (per
 /// fixed step, then Box2D and contacts), RunFirstFrames, RunFrameHooks,
-/// RunSequences, RunLateFrameHooks, FlushDestroyed.
+/// RunSequences, RunLateFrameHooks, FlushDestroyed. Each step walks only the
+/// behaviours it has work for (live ones, started or waiting to start, that have
+/// code for that hook), in creation order, as the scene keeps them listed.
 class Scene {
 public:
     explicit Scene(Services& services);
@@ -109,6 +112,8 @@ public:
 private:
     GameObject& NewObject(std::string name, Transform* parent, bool constructing);
     void SetLive(Behaviour& b, bool live);
+    // Puts `b` in exactly the hook lists its state calls for now.
+    void Relist(Behaviour& b);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void DestroyNow(const std::vector<GameObject*>& roots);
     void RemoveBehaviourNow(Behaviour& b);
@@ -117,8 +122,16 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Live behaviours not yet started (whatever their hooks), then live, started
+    // ones by the frame hook they have code for.
+    HookList waitingFirstFrame_;
+    HookList physicsStepHooks_;
+    HookList frameHooks_;
+    HookList lateFrameHooks_;
     std::uint64_t nextCreationIndex_ = 1;
     bool destroyedSinceFlush_ = false;
+    // Some slot of behaviours_ was emptied since the last compaction.
+    bool behaviourSlotsFreed_ = false;
 };
 
 }  // namespace engine

@@ -367,7 +367,11 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
-        info->create = [] { return std::make_unique<T>(); };
+        info->create = [] {
+            auto b = std::make_unique<T>();
+            b->SetFrameHooks(FrameHooksOf<T>());
+            return std::unique_ptr<Behaviour>(std::move(b));
+        };
         TypeBuilder builder(*info);
         T::Describe(builder);
         TypeInfo& ref = *info;
