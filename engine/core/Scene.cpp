@@ -32,6 +32,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::NewObject(std::string name, Transform* parent, bool constructing) {
+    ++structureRevision_;
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     ref.SetConstructing(constructing || (parent && parent->Object().Constructing()));
@@ -79,6 +80,7 @@ GameObject* Scene::Instantiate(const Prefab& templ, const glm::vec3& position, c
 
 void Scene::OnBehaviourAttached(Behaviour& b) {
     if (!b.Type() && services_.types) b.SetType(services_.types->TypeOf(b));
+    ++structureRevision_;
     b.SetCreationIndex(nextCreationIndex_++);
     b.SetSlot(behaviours_.size());
     behaviours_.push_back(&b);
@@ -104,6 +106,7 @@ void Scene::Relist(Behaviour& b) {
 
 void Scene::SetLive(Behaviour& b, bool live) {
     if (b.IsLive() == live) return;
+    ++structureRevision_;
     b.SetLive(live);
     Relist(b);
     if (live) {
@@ -128,6 +131,7 @@ void Scene::RefreshLiveness(Behaviour& b) {
 }
 
 void Scene::RefreshLiveness(GameObject& root) {
+    ++structureRevision_;
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
     for (GameObject* o : tree) o->RefreshActiveInHierarchy();
@@ -156,11 +160,13 @@ void Scene::Destroy(GameObject& object, double delaySeconds) {
         });
         return;
     }
+    ++structureRevision_;
     object.MarkDestroyPending();
     destroyedSinceFlush_ = true;
 }
 
 void Scene::Destroy(Behaviour& behaviour) {
+    ++structureRevision_;
     behaviour.MarkDestroyPending();
     destroyedSinceFlush_ = true;
 }
@@ -181,6 +187,7 @@ void Scene::UnloadNonPersistent() {
 }
 
 void Scene::RemoveBehaviourNow(Behaviour& b) {
+    ++structureRevision_;
     if (b.IsLive()) {
         b.SetLive(false);
         Relist(b);
@@ -208,6 +215,7 @@ void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
         for (GameObject* o : tree)
             if (doomedSet.insert(o).second) doomed.push_back(o);
     }
+    ++structureRevision_;
     for (GameObject* o : doomed) o->MarkDestroyPending();
     for (GameObject* o : doomed) {
         for (std::size_t i = 0; i < o->Behaviours().size(); ++i) {
@@ -226,6 +234,7 @@ void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
     for (auto& slot : objects_)
         if (slot && doomedSet.count(slot.get())) slot.reset();
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    ++structureRevision_;
 }
 
 void Scene::FlushDestroyed() {
@@ -248,6 +257,7 @@ void Scene::FlushDestroyed() {
             if (o.IsDestroyPending()) continue;
             RemoveBehaviourNow(*b);
             o.RemoveBehaviour(b);
+            ++structureRevision_;
         }
         DestroyNow(roots);
     }

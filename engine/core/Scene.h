@@ -91,6 +91,12 @@ public:
     std::size_t ObjectCount() const;
     std::size_t BehaviourCount() const;
 
+    /// Changes whenever the scene's shape may have: an object made, destroyed or
+    /// marked for destruction, switched on or off, or moved to another parent, a
+    /// behaviour attached, removed, marked or made live or not. Whoever keeps what
+    /// it found by walking the scene (the UI layout) walks again when it changes.
+    std::uint64_t StructureRevision() const { return structureRevision_; }
+
     // ---- frame steps ----
     void RunPhysicsStepHooks();
     /// OnFirstFrame of every live behaviour that became live before this frame. One
@@ -129,6 +135,7 @@ private:
     HookList frameHooks_;
     HookList lateFrameHooks_;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t structureRevision_ = 1;
     bool destroyedSinceFlush_ = false;
     // Some slot of behaviours_ was emptied since the last compaction.
     bool behaviourSlotsFreed_ = false;

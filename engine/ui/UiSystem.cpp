@@ -23,6 +23,9 @@ bool Contains(const SDL_FRect& r, glm::vec2 p) { return p.x >= r.x && p.x < r.x 
 
 enum Kind : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8 };
 
+// What a laid-out element does for pointers and focus.
+enum Role : unsigned char { kCatches = 1, kTakesFocus = 2 };
+
 // `s` when it is there and live, else null.
 Selectable* LiveSelectable(Selectable* s) { return s && s->IsLive() ? s : nullptr; }
 
@@ -52,10 +55,12 @@ UiSystem::~UiSystem() {
 
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    planValid_ = false;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+    planValid_ = false;
 }
 
 void UiSystem::AttachRenderer(Renderer& renderer) {
@@ -101,25 +106,158 @@ void UiSystem::Layout() {
         return a->CreationIndex() < b->CreationIndex();
     };
     // A sorted list stays as it is under a stable sort; most frames it is sorted.
-    if (!std::is_sorted(canvases_.begin(), canvases_.end(), drawOrder))
+    if (!std::is_sorted(canvases_.begin(), canvases_.end(), drawOrder)) {
         std::stable_sort(canvases_.begin(), canvases_.end(), drawOrder);
-    hits_.clear();
+        planValid_ = false;
+    }
+    bool rebuilt = false;
+    if (!PlanCurrent()) {
+        BuildPlan();
+        rebuilt = true;
+    }
+    bool listsHold = true;
+    std::size_t firstNode = 0;
+    for (const CanvasPlan& plan : plans_) {
+        plan.canvas->Place(viewSize, centre, pixelsPerUnit);
+        if (!LayoutPlan(plan, firstNode)) listsHold = false;
+        firstNode += plan.nodes.size();
+    }
+    if (rebuilt || !listsHold) {
+        ListHitsAndFocus();
+        return;
+    }
+    // The same elements catch pointers and take the focus: only their places move.
+    std::size_t hit = 0;
+    firstNode = 0;
+    for (std::size_t c = 0; c < plans_.size(); ++c) {
+        std::size_t focus = 0;
+        for (std::size_t i = 0; i < plans_[c].nodes.size(); ++i) {
+            const unsigned char flags = catches_[firstNode + i];
+            const SDL_FRect& view = nodeViews_[firstNode + i];
+            if (flags & kTakesFocus) focusByCanvas_[c][focus++].rect = view;
+            if (flags & kCatches) hits_[hit++].rect = view;
+        }
+        firstNode += plans_[c].nodes.size();
+    }
+}
+
+bool UiSystem::PlanCurrent() const {
+    if (!planValid_) return false;
+    std::size_t k = 0;
+    for (const Canvas* canvas : canvases_) {
+        if (!canvas->IsLive()) continue;
+        if (k == plans_.size() || plans_[k].canvas != canvas) return false;
+        ++k;
+    }
+    if (k != plans_.size()) return false;
+    return plans_.empty() || plans_.front().canvas->GetScene().StructureRevision() == planRevision_;
+}
+
+void UiSystem::BuildPlan() {
+    plans_.clear();
     drawItems_.clear();
-    // The focus lists keep their storage from frame to frame.
-    std::size_t laidOut = 0;
+    std::size_t nodes = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsLive()) continue;
-        canvas->Place(viewSize, centre, pixelsPerUnit);
-        if (laidOut == focusByCanvas_.size()) focusByCanvas_.emplace_back();
-        layingOutCanvas_ = laidOut;
-        std::vector<Focusable>& focus = focusByCanvas_[laidOut++];
-        focus.clear();
-        const UiBox box = canvas->Box();
-        Selectable* handler = LiveSelectableOf(canvas->Object());
+        const std::size_t index = plans_.size();
+        plans_.push_back({canvas, LiveSelectableOf(canvas->Object()), {}});
         for (Transform* child : canvas->GetTransform().Children())
-            LayoutNode(*canvas, child->Object(), box, handler, focus);
+            AddToPlan(plans_.back(), index, child->Object(), -1, plans_.back().handler);
+        nodes += plans_.back().nodes.size();
     }
-    focusByCanvas_.resize(laidOut);
+    planRevision_ = plans_.empty() ? 0 : plans_.front().canvas->GetScene().StructureRevision();
+    planValid_ = true;
+    catches_.assign(nodes, 0);
+    nodeViews_.assign(nodes, SDL_FRect{0.0f, 0.0f, 0.0f, 0.0f});
+}
+
+void UiSystem::AddToPlan(CanvasPlan& plan, std::size_t canvasIndex, GameObject& object, int parent,
+                         Selectable* parentHandler) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+    UiRect* rect = nullptr;
+    Selectable* own = nullptr;
+    if (!Classify(object, rect, own)) return;  // a nested canvas lays out and draws on its own
+    // Pointers on this object go to its own selectable, else to the nearest one above.
+    Selectable* handler = LiveSelectable(own);
+    if (!handler) handler = parentHandler;
+    PlanNode node{&object, nullptr, nullptr, handler, parent, drawItems_.size(), 0};
+    if (rect && rect->IsLive()) {
+        node.rect = rect;
+        node.own = LiveSelectable(own);
+        for (UiGraphic* g : graphics_)
+            if (g->IsLive()) drawItems_.push_back({Ref<UiGraphic>(g), SDL_FRect{}, glm::vec2(1.0f), canvasIndex, rect});
+        node.drawCount = drawItems_.size() - node.firstDraw;
+    }
+    const int index = static_cast<int>(plan.nodes.size());
+    plan.nodes.push_back(node);
+    for (Transform* child : object.GetTransform().Children())
+        AddToPlan(plan, canvasIndex, child->Object(), index, handler);
+}
+
+bool UiSystem::LayoutPlan(const CanvasPlan& plan, std::size_t firstNode) {
+    Canvas& canvas = *plan.canvas;
+    const UiBox canvasBox = canvas.Box();
+    const glm::vec3 root = canvas.GetTransform().LossyScale();
+    boxes_.resize(plan.nodes.size());
+    bool listsHold = true;
+    for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
+        const PlanNode& n = plan.nodes[i];
+        unsigned char flags = 0;
+        if (n.rect) {
+            UiRect& rect = *n.rect;
+            rect.Layout(n.parent < 0 ? canvasBox : boxes_[static_cast<std::size_t>(n.parent)], canvas.UnitsPerPixel());
+            const UiBox box = rect.LocalBox();
+            const Transform& t = n.object->GetTransform();
+            const glm::vec2 pivot = canvas.WorldToView(t.Position());
+            const glm::vec3 mine = t.LossyScale();
+            const glm::vec2 scale = glm::abs(glm::vec2(mine.x / root.x, mine.y / root.y)) * canvas.ViewScale();
+            const SDL_FRect view{pivot.x + box.min.x * scale.x, pivot.y - box.max.y * scale.y, box.Size().x * scale.x,
+                                 box.Size().y * scale.y};
+            rect.SetViewRect(view, scale);
+            if (keepFrameStart_ != 0) rect.KeepFrameStart(view, keepFrameStart_, t.SnapVersion());
+            bool catches = false;
+            for (std::size_t d = n.firstDraw; d < n.firstDraw + n.drawCount; ++d) {
+                DrawItem& item = drawItems_[d];
+                item.rect = view;
+                item.scale = scale;
+                catches = catches || item.graphic->raycastTarget;
+            }
+            if (n.own) {
+                n.own->Refresh();
+                catches = true;
+                if (n.own->navigable && n.own->interactable) flags |= kTakesFocus;
+            }
+            if (catches) flags |= kCatches;
+            boxes_[i] = box;
+            nodeViews_[firstNode + i] = view;
+        } else {
+            boxes_[i] = UiBox{};
+        }
+        if (catches_[firstNode + i] != flags) {
+            catches_[firstNode + i] = flags;
+            listsHold = false;
+        }
+    }
+    return listsHold;
+}
+
+void UiSystem::ListHitsAndFocus() {
+    hits_.clear();
+    focusByCanvas_.resize(plans_.size());
+    std::size_t firstNode = 0;
+    for (std::size_t c = 0; c < plans_.size(); ++c) {
+        std::vector<Focusable>& focus = focusByCanvas_[c];
+        // The focus lists keep their storage from frame to frame.
+        focus.clear();
+        for (std::size_t i = 0; i < plans_[c].nodes.size(); ++i) {
+            const PlanNode& n = plans_[c].nodes[i];
+            const unsigned char flags = catches_[firstNode + i];
+            const SDL_FRect& view = nodeViews_[firstNode + i];
+            if (flags & kTakesFocus) focus.push_back({Ref<Selectable>(n.own), view});
+            if (flags & kCatches) hits_.push_back({Ref<GameObject>(n.object), Ref<Selectable>(n.handler), view});
+        }
+        firstNode += plans_[c].nodes.size();
+    }
 }
 
 unsigned UiSystem::KindsOf(const Behaviour& behaviour) {
@@ -157,45 +295,6 @@ bool UiSystem::Classify(const GameObject& object, UiRect*& rect, Selectable*& se
         if ((kinds & kSelectable) && !selectable) selectable = dynamic_cast<Selectable*>(b);
     }
     return true;
-}
-
-void UiSystem::LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, Selectable* parentHandler,
-                          std::vector<Focusable>& focus) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-    UiRect* rect = nullptr;
-    Selectable* own = nullptr;
-    if (!Classify(object, rect, own)) return;  // a nested canvas lays out and draws on its own
-    // Pointers on this object go to its own selectable, else to the nearest one above.
-    Selectable* handler = LiveSelectable(own);
-    if (!handler) handler = parentHandler;
-    UiBox box;
-    if (rect && rect->IsLive()) {
-        rect->Layout(parentBox, canvas.UnitsPerPixel());
-        box = rect->LocalBox();
-        const Transform& t = object.GetTransform();
-        const glm::vec2 pivot = canvas.WorldToView(t.Position());
-        const glm::vec3 mine = t.LossyScale();
-        const glm::vec3 root = canvas.GetTransform().LossyScale();
-        const glm::vec2 scale = glm::abs(glm::vec2(mine.x / root.x, mine.y / root.y)) * canvas.ViewScale();
-        const SDL_FRect view{pivot.x + box.min.x * scale.x, pivot.y - box.max.y * scale.y, box.Size().x * scale.x,
-                             box.Size().y * scale.y};
-        rect->SetViewRect(view, scale);
-        if (keepFrameStart_ != 0) rect->KeepFrameStart(view, keepFrameStart_, t.SnapVersion());
-
-        bool catches = false;
-        for (UiGraphic* g : graphics_) {
-            if (!g->IsLive()) continue;
-            drawItems_.push_back({Ref<UiGraphic>(g), view, scale, layingOutCanvas_, rect});
-            catches = catches || g->raycastTarget;
-        }
-        if (own && own->IsLive()) {
-            own->Refresh();
-            catches = true;
-            if (own->navigable && own->interactable) focus.push_back({Ref<Selectable>(own), view});
-        }
-        if (catches) hits_.push_back({Ref<GameObject>(&object), Ref<Selectable>(handler), view});
-    }
-    for (Transform* child : object.GetTransform().Children()) LayoutNode(canvas, child->Object(), box, handler, focus);
 }
 
 Selectable* UiSystem::HitTest(glm::vec2 viewPoint) {

@@ -122,6 +122,26 @@ private:
         Ref<Selectable> selectable;
         glm::vec2 position;
     };
+    // One element the layout visits, as the walk of a canvas's tree last found it:
+    // the walk is only repeated when the scene's shape changes, the numbers each time.
+    struct PlanNode {
+        GameObject* object;
+        // Its rect when live (else its children are laid out in an empty box).
+        UiRect* rect;
+        // Its own selectable when live, and the one its pointers go to.
+        Selectable* own;
+        Selectable* handler;
+        // The node whose box it is laid out in, or -1 for the canvas's.
+        int parent;
+        // Its live graphics: drawItems_[firstDraw, firstDraw + drawCount).
+        std::size_t firstDraw;
+        std::size_t drawCount;
+    };
+    struct CanvasPlan {
+        Canvas* canvas;
+        Selectable* handler;  // the canvas object's own live selectable
+        std::vector<PlanNode> nodes;
+    };
 
     void EnsureOverlay();
     // What an object carries that the layout looks at, from one pass over its
@@ -132,8 +152,15 @@ private:
     // The first selectable of `object` (as GameObject::Get finds it) when it is live, else null.
     Selectable* LiveSelectableOf(const GameObject& object);
     // `parentHandler`: the live selectable nearest above `object` inside the canvas.
-    void LayoutNode(Canvas& canvas, GameObject& object, const UiBox& parentBox, Selectable* parentHandler,
-                    std::vector<Focusable>& focus);
+    void AddToPlan(CanvasPlan& plan, std::size_t canvasIndex, GameObject& object, int parent,
+                   Selectable* parentHandler);
+    // True when the plan still describes the live canvases and their trees.
+    bool PlanCurrent() const;
+    void BuildPlan();
+    // Lays out `plan`'s nodes; false when what catches pointers or takes the focus is
+    // no longer what the lists hold (they are then rebuilt).
+    bool LayoutPlan(const CanvasPlan& plan, std::size_t firstNode);
+    void ListHitsAndFocus();
     void HandleNavigation(const Input& input);
     void ApplyTints();
     // Where `rect`, laid out at `now`, is drawn in the frame being drawn.
@@ -150,8 +177,14 @@ private:
     std::vector<Hit> hits_;
     std::vector<DrawItem> drawItems_;
     std::vector<std::vector<Focusable>> focusByCanvas_;  // in draw order
-    std::size_t layingOutCanvas_ = 0;
-    // The UI kinds each behaviour type is (by its dynamic type), found once per type.
+    std::vector<CanvasPlan> plans_;                      // in draw order
+    std::uint64_t planRevision_ = 0;                     // the scene's, when planned
+    bool planValid_ = false;
+    std::vector<UiBox> boxes_;  // of the canvas being laid out, by node
+    // Per node of every plan, in order: whether it caught pointers / took the focus
+    // at the last layout, and its view rect then.
+    std::vector<unsigned char> catches_;
+    std::vector<SDL_FRect> nodeViews_;    // The UI kinds each behaviour type is (by its dynamic type), found once per type.
     struct TypeKinds {
         const std::type_info* type;
         unsigned kinds;

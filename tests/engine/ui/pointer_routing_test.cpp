@@ -2,6 +2,10 @@
 // else the nearest live one above it in its canvas; and canvases inside canvases
 // keep their elements to themselves.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/ui_support.h"
@@ -48,6 +52,47 @@ TEST_F(PointerRouting, AButtonOnItsWayOutNoLongerCatches) {
     Scene().Destroy(doomed);
     Frame();
     EXPECT_EQ(Ui().HitTest({400, 400}), &outer) << "the image stays and leads to the button above";
+}
+
+TEST_F(PointerRouting, WhatCatchesFollowsEveryChangeBetweenLayouts) {
+    Canvas& canvas = MakeCanvas();
+    MakeButton(canvas.Object(), "Back", {300, 300}, {200, 200});
+    GameObject& cover = MakeElement(canvas.Object(), "Cover", {300, 300}, {100, 100});
+    UiImage& coverImage = cover.AddBehaviour<UiImage>();
+    coverImage.raycastTarget = false;
+    Button* front = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // The selectable a pointer reaches at the centre and 60 pixels right of it.
+        const char* atCentre;
+        const char* offCentre;
+    };
+    const std::vector<Step> steps = {
+        {"an image that lets pointers through", [] {}, "Back", "Back"},
+        {"the image starts catching them", [&] { coverImage.raycastTarget = true; }, "nothing", "Back"},
+        {"the image is switched off", [&] { cover.SetActive(false); }, "Back", "Back"},
+        {"a button is added on top", [&] { front = &MakeButton(canvas.Object(), "Front", {300, 300}, {150, 150}); },
+         "Front", "Front"},
+        {"the new button shrinks", [&] { front->Object().Get<UiRect>()->sizeDelta = {50, 50}; }, "Front", "Back"},
+        {"it moves under the cover, which comes back",
+         [&] {
+             cover.SetActive(true);
+             front->GetTransform().SetParent(&cover.GetTransform(), true);
+         },
+         "Front", "Back"},
+    };
+    const auto reached = [this](glm::vec2 p) -> std::string {
+        Selectable* s = Ui().HitTest(p);
+        return s ? s->Object().Name() : "nothing";
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Frame();
+        EXPECT_EQ(reached({300, 300}), step.atCentre);
+        EXPECT_EQ(reached({360, 300}), step.offCentre);
+    }
 }
 
 TEST_F(PointerRouting, ANestedCanvasLaysOutItsOwnElements) {
