@@ -14,6 +14,12 @@ GameObject::~GameObject() {
     for (Transform* c : std::vector<Transform*>(transform_.Children())) c->SetParent(nullptr, false);
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    scene_.OnTagChanged();
+}
+
 void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
 void GameObject::SetActive(bool active) {

@@ -309,9 +309,24 @@ void Scene::NotifyAppQuitting() {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+    TagAnswer* answer = nullptr;
+    for (TagAnswer& a : tagAnswers_)
+        if (a.tag == tag) {
+            if (a.structure == structureRevision_ && a.tags == tagRevision_) return a.found;
+            answer = &a;
+            break;
+        }
+    GameObject* found = nullptr;
     for (auto& o : objects_)
-        if (o && o->ActiveInHierarchy() && !o->IsDestroyPending() && o->Tag() == tag) return o.get();
-    return nullptr;
+        if (o && o->ActiveInHierarchy() && !o->IsDestroyPending() && o->Tag() == tag) {
+            found = o.get();
+            break;
+        }
+    if (!answer) answer = &tagAnswers_.emplace_back(TagAnswer{std::string(tag), nullptr, 0, 0});
+    answer->found = found;
+    answer->structure = structureRevision_;
+    answer->tags = tagRevision_;
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {

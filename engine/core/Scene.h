@@ -114,6 +114,7 @@ public:
     void OnBehaviourAttached(Behaviour& behaviour);
     void RefreshLiveness(GameObject& root);
     void RefreshLiveness(Behaviour& behaviour);
+    void OnTagChanged() { ++tagRevision_; }
 
 private:
     GameObject& NewObject(std::string name, Transform* parent, bool constructing);
@@ -136,6 +137,16 @@ private:
     HookList lateFrameHooks_;
     std::uint64_t nextCreationIndex_ = 1;
     std::uint64_t structureRevision_ = 1;
+    std::uint64_t tagRevision_ = 1;
+    // FindWithTag's answers, good while neither revision moves: the game asks for
+    // the same few tags (the camera, the player) many times a frame.
+    struct TagAnswer {
+        std::string tag;
+        GameObject* found;
+        std::uint64_t structure;
+        std::uint64_t tags;
+    };
+    mutable std::vector<TagAnswer> tagAnswers_;
     bool destroyedSinceFlush_ = false;
     // Some slot of behaviours_ was emptied since the last compaction.
     bool behaviourSlotsFreed_ = false;

@@ -322,6 +322,41 @@ TEST(Scene, LookUpsByTagTypeAndHierarchy) {
     EXPECT_NE(w.Scene().FindBehaviour<B>(true), nullptr);
 }
 
+TEST(Scene, ATagLookUpAnswersForTheSceneAsItIsNow) {
+    HeadlessWorld w;
+    Scene& scene = w.Scene();
+    GameObject& first = scene.CreateObject("first");
+    GameObject& second = scene.CreateObject("second");
+    second.SetTag("Player");
+    GameObject* third = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // The object the look-up finds after the change.
+        std::function<GameObject*()> found;
+    };
+    const std::vector<Step> steps = {
+        {"the one tagged", [] {}, [&] { return &second; }},
+        {"asked again with nothing changed", [] {}, [&] { return &second; }},
+        {"an earlier object takes the tag", [&] { first.SetTag("Player"); }, [&] { return &first; }},
+        {"the earlier one is switched off", [&] { first.SetActive(false); }, [&] { return &second; }},
+        {"the later one is marked for destruction", [&] { scene.Destroy(second); }, [] { return nullptr; }},
+        {"a new one is made with the tag",
+         [&] {
+             third = &scene.CreateObject("third");
+             third->SetTag("Player");
+         },
+         [&] { return third; }},
+        {"the first comes back", [&] { first.SetActive(true); }, [&] { return &first; }},
+        {"the first loses the tag", [&] { first.SetTag("Untagged"); }, [&] { return third; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(scene.FindWithTag("Player"), step.found());
+    }
+}
+
 TEST(Scene, WorldTransformsFollowParents) {
     HeadlessWorld w;
     auto& parent = w.Scene().CreateObject("p");
